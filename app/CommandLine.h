@@ -1,0 +1,30 @@
+#pragma once
+// The executable's options.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    std::string prefsPath;
+    std::string contentDir;
+    std::string scene;
+    std::optional<std::int64_t> frames;
+    std::string scenario;
+    std::string logFile;
+    std::uint64_t seed = 1;
+    int screenWidth = 1280;
+    int screenHeight = 720;
+};
+
+// Fills `out`; on a bad command line returns the message to print.
+std::optional<std::string> parseCommandLine(const std::vector<std::string>& args, Options& out);
+std::string usage();
+
+}  // namespace app

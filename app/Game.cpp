@@ -1,0 +1,86 @@
+#include "app/Game.h"
+
+#include <iostream>
+#include <memory>
+
+#include "app/Scenario.h"
+#include "engine/Engine.h"
+#include "game/GameTypes.h"
+#include "platform/os/Paths.h"
+#include "platform/prefs/SqlitePrefStore.h"
+
+namespace app {
+
+namespace {
+
+constexpr double kHeadlessFrameTime = 1.0 / 60.0;
+
+std::string startScene(const Options& o, engine::Engine& e) {
+    if (!o.scene.empty()) return o.scene;
+    const auto& scenes = e.content().scenes();
+    return scenes.empty() ? std::string() : scenes.front().name;
+}
+
+}  // namespace
+
+int runGame(const Options& options, const char* argv0) {
+    engine::EngineConfig config;
+    config.contentDir =
+        options.contentDir.empty() ? platform::findContentDir(argv0) : std::filesystem::path(options.contentDir);
+    config.seed = options.seed;
+    config.deterministicLoads = true;
+    auto engine = std::make_unique<engine::Engine>(config);
+    engine::Engine& e = *engine;
+
+    if (!options.logFile.empty() && !e.log().toFile(options.logFile)) {
+        std::cerr << "brakenridge: cannot write the log file " << options.logFile << "\n";
+        return 2;
+    }
+
+    std::filesystem::path prefsPath = options.prefsPath;
+    if (prefsPath.empty()) prefsPath = platform::defaultPrefsPath();
+    if (prefsPath.empty())
+        e.log().warn("no user data folder: progress is kept in memory for this run only");
+    else
+        e.setPrefs(platform::openPrefStore(prefsPath, e.log()));
+
+    game::registerGameTypes(e.types());
+    e.types().validate();
+
+    try {
+        e.content().loadBuildList();
+    } catch (const engine::LoadError& err) {
+        std::cerr << "brakenridge: " << err.what() << "\n";
+        return 1;
+    }
+    if (!options.headless) e.log().warn("no window backend in this build: running headless");
+
+    std::unique_ptr<ScenarioRunner> runner;
+    if (!options.scenario.empty()) {
+        runner = std::make_unique<ScenarioRunner>(e, [&e] { e.frame(kHeadlessFrameTime); }, kHeadlessFrameTime);
+        if (auto bad = runner->load(options.scenario)) {
+            std::cerr << *bad << "\n";
+            return 2;
+        }
+        runner->runPrelude();
+    }
+
+    const std::string scene = startScene(options, e);
+    if (scene.empty() || !e.scenes().loadNow(scene)) {
+        std::cerr << "brakenridge: cannot start: "
+                  << (scene.empty() ? std::string("the build list is empty") : e.scenes().lastError()) << "\n";
+        return 1;
+    }
+
+    int status = 0;
+    if (runner) {
+        status = runner->run(std::cerr);
+    } else {
+        for (std::int64_t n = 0; !e.quitRequested() && (!options.frames || n < *options.frames); ++n)
+            e.frame(kHeadlessFrameTime);
+    }
+    e.prefs().save();
+    return status;
+}
+
+}  // namespace app

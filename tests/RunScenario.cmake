@@ -1,0 +1,28 @@
+# Runs the game on a scenario from a fresh preference file and checks the exit
+# status and, when given, a text that must appear on standard error.
+#   cmake -DEXE=... -DCONTENT=... -DSCENARIO=... -DPREFS=... [-DSCENE=...]
+#         [-DSTATUS=0] [-DEXPECT_STDERR=...] [-DARGS=...] -P RunScenario.cmake
+if(NOT DEFINED STATUS)
+  set(STATUS 0)
+endif()
+file(REMOVE "${PREFS}" "${PREFS}-wal" "${PREFS}-shm")
+set(cmd "${EXE}" --headless --content "${CONTENT}" --prefs "${PREFS}" --scenario "${SCENARIO}")
+if(DEFINED SCENE)
+  list(APPEND cmd --scene "${SCENE}")
+endif()
+if(DEFINED ARGS)
+  separate_arguments(extra UNIX_COMMAND "${ARGS}")
+  list(APPEND cmd ${extra})
+endif()
+execute_process(COMMAND ${cmd} RESULT_VARIABLE result ERROR_VARIABLE err OUTPUT_VARIABLE out)
+message("${out}")
+message("${err}")
+if(NOT "${result}" STREQUAL "${STATUS}")
+  message(FATAL_ERROR "exit status ${result}, expected ${STATUS}")
+endif()
+if(DEFINED EXPECT_STDERR)
+  string(FIND "${err}" "${EXPECT_STDERR}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "standard error does not contain: ${EXPECT_STDERR}")
+  endif()
+endif()
