@@ -593,7 +593,7 @@ TEST_P(UnreadableFile, IsMovedAsideAndAFreshStoreStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnreadableFile, ::testing::ValuesIn(kBadFiles),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SqlitePrefs, TwoCorruptionsInOneSecondKeepBothFiles) {
     fs::create_directories(folder_);
@@ -674,7 +674,7 @@ TEST_P(UnwritablePlace, FallsBackToMemoryWithOneWarning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnwritablePlace, ::testing::ValuesIn(kUnwritable),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SqlitePrefs, ReadOnlyFolderFallsBackToMemory) {
     fs::create_directories(folder_);
