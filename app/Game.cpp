@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/Ads.h"
 #include "app/Scenario.h"
 #include "engine/Engine.h"
 #include "game/GameTypes.h"
@@ -44,6 +45,7 @@ int runGame(const Options& options, const char* argv0) {
     else
         e.setPrefs(platform::openPrefStore(prefsPath, e.log()));
 
+    installAds(e, prefsPath.empty() ? std::filesystem::path() : prefsPath.parent_path() / "ads-state.json");
     game::registerGameTypes(e.types());
     e.types().validate();
 
@@ -58,6 +60,7 @@ int runGame(const Options& options, const char* argv0) {
     std::unique_ptr<ScenarioRunner> runner;
     if (!options.scenario.empty()) {
         runner = std::make_unique<ScenarioRunner>(e, [&e] { e.frame(kHeadlessFrameTime); }, kHeadlessFrameTime);
+        addAdScenario(*runner, e);
         if (auto bad = runner->load(options.scenario)) {
             std::cerr << *bad << "\n";
             return 2;

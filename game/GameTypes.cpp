@@ -1,9 +1,10 @@
 #include "game/GameTypes.h"
 
 #include "engine/Reflection.h"
+#include "game/ads/AdsTypes.h"
 
 namespace game {
 
-void registerGameTypes(engine::TypeRegistry& r) { (void)r; }
+void registerGameTypes(engine::TypeRegistry& r) { registerAdsTypes(r); }
 
 }  // namespace game
