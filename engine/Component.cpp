@@ -7,6 +7,8 @@ namespace engine {
 Component::~Component() = default;
 
 Engine& Component::engine() const { return object_->engine(); }
+Object& Component::object() const { return *object_; }
+Transform& Component::transform() const { return object_->transform(); }
 
 std::string Component::typeName() const { return type_ ? type_->name : std::string("?"); }
 

@@ -138,7 +138,4 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-inline Object& Component::object() const { return *object_; }
-inline Transform& Component::transform() const { return object_->transform(); }
-
 }  // namespace engine

@@ -2,9 +2,13 @@
 
 #include "engine/Reflection.h"
 #include "game/ads/AdsTypes.h"
+#include "game/vehicle/FollowCameraTypes.h"
 
 namespace game {
 
-void registerGameTypes(engine::TypeRegistry& r) { registerAdsTypes(r); }
+void registerGameTypes(engine::TypeRegistry& r) {
+    registerAdsTypes(r);
+    registerFollowCameraTypes(r);
+}
 
 }  // namespace game
