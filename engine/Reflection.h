@@ -83,6 +83,9 @@ public:
 struct FieldInfo {
     std::string name;
     std::string typeName;
+    // A reference that must be set (an array: that must have entries); an empty
+    // one fails the scene load.
+    bool required = false;
     // `self` is the Component* for component fields, the record itself for record fields.
     std::function<void(void* self, const Json& value, LoadContext& ctx)> load;
     std::function<FieldValue(const void* self)> read;
@@ -321,6 +324,13 @@ public:
                 return &(static_cast<const T*>(static_cast<const Component*>(self))->*member);
             }));
         noteRecord<M>();
+        return *this;
+    }
+
+    // Marks the field registered last as one the scene must set.
+    TypeBuilder& required() {
+        if (info_.fields.empty()) throw std::logic_error(info_.name + ": required() follows a field");
+        info_.fields.back().required = true;
         return *this;
     }
 

@@ -228,6 +228,19 @@ void SceneBuilder::runFieldTasks() {
         }
     }
     scope_.clear();
+
+    // References the scene must set, checked once every field is in.
+    for (const FieldTask& t : tasks) {
+        for (const TypeInfo* type = t.component->type(); type; type = type->base) {
+            for (const FieldInfo& f : type->fields) {
+                if (!f.required) continue;
+                const FieldValue v = f.read(static_cast<Component*>(t.component));
+                const bool empty = v.kind == FieldValue::Kind::Empty ||
+                                   (v.kind == FieldValue::Kind::List && v.count == 0);
+                if (empty) fail(t.place + ": field '" + f.name + "'", "must be set in the scene");
+            }
+        }
+    }
 }
 
 }  // namespace engine

@@ -195,3 +195,36 @@ TEST_F(Fields, ButtonBindingsRunInOrderWithArgumentsAndAreCheckedAtLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+class Needy : public testing_support::Component {
+public:
+    engine::Ref<engine::Object> panel;
+    std::vector<engine::Ref<engine::Object>> cars;
+};
+
+TEST_F(Fields, RequiredReferencesMustBeSetByTheScene) {
+    engine->types().component<Needy>("Needy").field("panel", &Needy::panel).required().field("cars", &Needy::cars).required();
+    struct Case {
+        const char* fields;
+        const char* mentions;  // nullptr: loads
+    } cases[] = {
+        {R"("panel": "a", "cars": ["a"])", nullptr},
+        {R"("cars": ["a"])", "component 'Needy': field 'panel': must be set in the scene"},
+        {R"("panel": null, "cars": ["a"])", "field 'panel': must be set"},
+        {R"("panel": "a", "cars": [])", "field 'cars': must be set"},
+    };
+    for (const auto& c : cases) {
+        scenes({{"S", std::string(R"({"objects": [{"id": "a", "name": "A"},
+            {"name": "N", "components": [{"type": "Needy", )") + c.fields + "}]}]}"}});
+        const bool loaded = engine->scenes().loadNow("S");
+        EXPECT_EQ(loaded, c.mentions == nullptr) << c.fields;
+        if (c.mentions) {
+            EXPECT_NE(engine->scenes().lastError().find(c.mentions), std::string::npos) << engine->scenes().lastError();
+            EXPECT_NE(engine->scenes().lastError().find("object 'N'"), std::string::npos);
+        }
+    }
+}
+
+}  // namespace
