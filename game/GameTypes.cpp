@@ -2,6 +2,7 @@
 
 #include "engine/Reflection.h"
 #include "game/ads/AdsTypes.h"
+#include "game/play/PlayTypes.h"
 #include "game/vehicle/FollowCameraTypes.h"
 
 namespace game {
@@ -9,6 +10,7 @@ namespace game {
 void registerGameTypes(engine::TypeRegistry& r) {
     registerAdsTypes(r);
     registerFollowCameraTypes(r);
+    registerPlayTypes(r);
 }
 
 }  // namespace game
