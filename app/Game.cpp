@@ -6,6 +6,10 @@
 #include "app/Ads.h"
 #include "app/Scenario.h"
 #include "engine/Engine.h"
+#include "engine/Screen.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/os/OsServices.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "platform/os/Paths.h"
 #include "platform/prefs/SqlitePrefStore.h"
@@ -20,6 +24,15 @@ std::string startScene(const Options& o, engine::Engine& e) {
     if (!o.scene.empty()) return o.scene;
     const auto& scenes = e.content().scenes();
     return scenes.empty() ? std::string() : scenes.front().name;
+}
+
+// The headless twins: the screen the command line gives, silent audio that
+// records what played, an OS that records links and quits; and the UI input.
+void installHeadlessServices(engine::Engine& e, const Options& o) {
+    e.addSystem(std::make_unique<engine::Screen>(o.screenWidth, o.screenHeight));
+    e.addSystem(std::make_unique<engine::UiSystem>(e));
+    e.addSystem(std::make_unique<engine::AudioSystem>(e));
+    e.addSystem(std::make_unique<engine::RecordingOs>(e));
 }
 
 }  // namespace
@@ -45,6 +58,7 @@ int runGame(const Options& options, const char* argv0) {
     else
         e.setPrefs(platform::openPrefStore(prefsPath, e.log()));
 
+    installHeadlessServices(e, options);
     installAds(e, prefsPath.empty() ? std::filesystem::path() : prefsPath.parent_path() / "ads-state.json");
     game::registerGameTypes(e.types());
     e.types().validate();

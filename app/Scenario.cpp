@@ -1,13 +1,20 @@
 #include "app/Scenario.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "engine/Engine.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/os/OsServices.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 
@@ -193,7 +200,8 @@ void ScenarioRunner::runPrelude() {
 int ScenarioRunner::run(std::ostream& err) {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         if (prelude_[i]) continue;
-        if (stopped()) return 0;
+        // After the game asks to quit no frame runs, but the expectations left are still checked.
+        if (quit_) return 0;
         const ScenarioLine& line = lines_[i];
         if (auto failure = commands_.at(line.words[0].text).run(tail(line.words, 1))) {
             err << file_ << ":" << line.number << ": " << *failure << "\n";
@@ -255,7 +263,8 @@ void ScenarioRunner::addBuiltins() {
                 step_();
                 o = evaluate(cond);
             }
-            if (o.holds || stopped()) return std::nullopt;
+            if (o.holds) return std::nullopt;
+            if (stopped()) return "expected " + joined(cond) + " before the game quit, got " + o.got;
             return "expected " + joined(cond) + " within " + fmt(limit) + " s, got " + o.got;
         },
         true);
@@ -286,16 +295,26 @@ void ScenarioRunner::addBuiltins() {
             std::string type, op;
             splitTypeField(a[0].text, type, op);
             const std::string* arg = a.size() > 1 ? &a[1].text : nullptr;
+            // The button is tapped at its place on the screen, so whatever covers it takes the tap.
+            engine::UiSystem& ui = engine::UiSystem::of(e);
+            std::string why = "none";
             for (engine::Button* b : e.world().findComponents<engine::Button>()) {
                 if (!b->interactable || !b->isActiveAndEnabled()) continue;
-                for (const auto& binding : b->onClick) {
-                    if (binding.runs(type, op, arg)) {
-                        b->press();
-                        return std::nullopt;
-                    }
+                bool bound = false;
+                for (const auto& binding : b->onClick) bound = bound || binding.runs(type, op, arg);
+                if (!bound) continue;
+                const auto check = ui.checkTap(*b);
+                if (!check.onCanvas) {  // not laid out on a screen: nothing can cover it
+                    b->press();
+                    return std::nullopt;
                 }
+                if (check.reaches) {
+                    ui.tap(check.point);
+                    return std::nullopt;
+                }
+                if (why == "none") why = "'" + b->object().name() + "' " + check.blocker;
             }
-            return "expected an active, interactable button that runs " + joined(a) + ", got none";
+            return "expected an active, interactable button that runs " + joined(a) + ", got " + why;
         },
         true);
     addCommand(
@@ -304,6 +323,28 @@ void ScenarioRunner::addBuiltins() {
             engine::Object* o = e.world().findByName(a[0].text);
             if (!o) return "expected an active object named \"" + a[0].text + "\" to tap, got none";
             e.world().tap(*o);
+            return std::nullopt;
+        },
+        true);
+    addCommand(
+        "drag",
+        [](const Words& a) -> std::optional<std::string> {
+            if (a.size() != 3 || !number(a[1].text) || !number(a[2].text)) return "expected drag NAME DX DY";
+            return std::nullopt;
+        },
+        [&e](const Words& a) -> std::optional<std::string> {
+            engine::Object* o = e.world().findByName(a[0].text);
+            const auto* rect = o ? o->getComponent<engine::RectTransform>() : nullptr;
+            engine::UiSystem& ui = engine::UiSystem::of(e);
+            std::array<engine::Vec2, 4> q;
+            if (!rect || !ui.screenCorners(*rect, q))
+                return "expected an active widget named \"" + a[0].text + "\" on a shown canvas, got none";
+            // From the widget's centre, in one movement, as a quick swipe would come.
+            const engine::Vec2 from = (q[0] + q[1] + q[2] + q[3]) * 0.25f;
+            const engine::Vec2 by{float(*number(a[1].text)), float(*number(a[2].text))};
+            ui.pointer({engine::PointerPhase::DragBegin, from, engine::Vec2(0.f)});
+            ui.pointer({engine::PointerPhase::Drag, from + by, by});
+            ui.pointer({engine::PointerPhase::DragEnd, from + by, engine::Vec2(0.f)});
             return std::nullopt;
         },
         true);
@@ -470,6 +511,57 @@ void ScenarioRunner::addBuiltins() {
             if (!label) return Outcome{false, "the field refers to no text label"};
             return Outcome{label->text == a[1].text, "\"" + label->text + "\""};
         });
+    addCondition(
+        "label", [](const Words& a) { return needCount(a, 2, "label NAME \"TEXT\""); },
+        [&e](const Words& a) {
+            engine::Object* o = e.world().findByName(a[0].text);
+            if (!o) return Outcome{false, "no active object named \"" + a[0].text + "\""};
+            const engine::Text* label = o->getComponent<engine::Text>();
+            if (!label) return Outcome{false, "object \"" + a[0].text + "\" has no text label"};
+            return Outcome{label->text == a[1].text, "\"" + label->text + "\""};
+        });
+    addCondition(
+        "played",
+        [](const Words& a) -> std::optional<std::string> {
+            if (a.size() == 1) return std::nullopt;
+            if (a.size() != 3 || !isComparison(a[1].text) || !number(a[2].text)) return "expected played CLIP [OP N]";
+            return std::nullopt;
+        },
+        [&e, fieldOf](const Words& a) {
+            // CLIP is a clip name, or TYPE.FIELD naming a component field that holds a clip or a source.
+            std::string clip = a[0].text, type, field;
+            if (!a[0].quoted && splitTypeField(clip, type, field) && e.types().find(type)) {
+                engine::FieldValue v;
+                std::string why;
+                if (!fieldOf(a[0].text, v, why)) return Outcome{false, why};
+                if (auto* source = dynamic_cast<engine::AudioSource*>(v.component)) {
+                    if (!source->clip) return Outcome{false, "the audio source has no clip"};
+                    clip = source->clip->name;
+                } else if (v.kind == engine::FieldValue::Kind::Text) {
+                    clip = v.text;
+                } else {
+                    return Outcome{false, a[0].text + " holds no clip (" + v.describe() + ")"};
+                }
+            }
+            auto* audio = e.system<engine::AudioSystem>();
+            const auto* heard = audio ? audio->recorder() : nullptr;
+            if (!heard) return Outcome{false, "no recording audio backend"};
+            const double n = double(heard->count(clip));
+            const bool holds = a.size() == 1 ? n >= 1 : *compareNumbers(n, a[1].text, *number(a[2].text), 0.0);
+            return Outcome{holds, "\"" + clip + "\" played " + fmt(n) + " times"};
+        });
+    addCondition(
+        "opened", [](const Words& a) { return needCount(a, 1, "opened \"TEXT\""); },
+        [&e](const Words& a) {
+            const auto* os = dynamic_cast<const engine::RecordingOs*>(e.system<engine::OsServices>());
+            if (!os) return Outcome{false, "no recording OS services"};
+            std::string got;
+            for (const std::string& u : os->opened()) got += (got.empty() ? "" : ", ") + u;
+            return Outcome{os->openedContaining(a[0].text), got.empty() ? "nothing opened" : got};
+        });
+    addCondition(
+        "quitting", [](const Words& a) { return needCount(a, 0, "quitting"); },
+        [&e](const Words&) { return Outcome{e.quitRequested(), e.quitRequested() ? "quitting" : "not quitting"}; });
     addCondition(
         "log", [](const Words& a) { return needCount(a, 1, "log \"TEXT\""); },
         [&e](const Words& a) {

@@ -42,18 +42,18 @@ void Engine::frame(double realDelta) {
     time_.beginFrame(realDelta);
 
     for (const PointerEvent& e : input_.takePointerEvents())
-        for (auto& s : systems_)
-            if (s->pointer(e)) break;
+        for (std::size_t i = 0; i < systems_.size(); ++i)  // index loops: a system may install another
+            if (systems_[i]->pointer(e)) break;
 
     physicsPhase();
     world_.runFrame();
     scheduler_.run();
     world_.runAfterFrame();
-    for (auto& s : systems_) s->render();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
     gui_->beginFrame();
     world_.runGui(*gui_);
 
-    for (auto& s : systems_) s->endFrame();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame();
     world_.endFrame();
     scenes_.endOfFrame();
     time_.endFrame();
@@ -65,14 +65,14 @@ void Engine::physicsPhase() {
         accumulator_ -= Time::kPhysicsStep;
         time_.setInPhysicsStep(true);
         world_.runPhysicsStep();
-        for (auto& s : systems_) s->physicsStep(Time::kPhysicsStep);
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(Time::kPhysicsStep);
         time_.setInPhysicsStep(false);
         ++physicsSteps_;
     }
 }
 
 void Engine::sceneLoaded() {
-    for (auto& s : systems_) s->sceneLoaded();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneLoaded();
 }
 
 Object* Engine::instantiate(const TemplateRef& t) {

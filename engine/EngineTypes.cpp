@@ -4,30 +4,18 @@
 #include "engine/builtin/LogMessage.h"
 #include "engine/builtin/PrefCounter.h"
 #include "engine/builtin/SceneSwitch.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/os/OsTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 
 void registerEngineTypes(TypeRegistry& r) {
-    r.enumeration<TextAlign>("TextAlign", {{"UpperLeft", TextAlign::UpperLeft},
-                                           {"UpperCenter", TextAlign::UpperCenter},
-                                           {"UpperRight", TextAlign::UpperRight},
-                                           {"MiddleLeft", TextAlign::MiddleLeft},
-                                           {"MiddleCenter", TextAlign::MiddleCenter},
-                                           {"MiddleRight", TextAlign::MiddleRight},
-                                           {"LowerLeft", TextAlign::LowerLeft},
-                                           {"LowerCenter", TextAlign::LowerCenter},
-                                           {"LowerRight", TextAlign::LowerRight}});
-    r.component<Text>("Text")
-        .field("text", &Text::text)
-        .field("fontSize", &Text::fontSize)
-        .field("color", &Text::color)
-        .field("alignment", &Text::alignment);
-    r.component<Button>("Button")
-        .field("interactable", &Button::interactable)
-        .field("onClick", &Button::onClick)
-        .op("press", &Button::press);
+    registerUiTypes(r);
+    registerAudioTypes(r);
+    registerRenderTypes(r);
+    registerOsTypes(r);
 
     r.component<LogMessage>("LogMessage")
         .field("text", &LogMessage::text)

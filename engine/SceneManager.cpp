@@ -87,9 +87,12 @@ void SceneManager::endOfFrame() {
 
 bool SceneManager::apply(const std::string& name, const std::string& file, const Json& doc) {
     std::vector<std::unique_ptr<Object>> roots;
+    RenderSettings render;
     try {
         SceneBuilder builder(engine_, file);
         roots = builder.buildScene(doc);
+        const auto section = doc.is_object() ? doc.find("render") : doc.end();
+        render = RenderSettings::fromScene(section == doc.end() ? nullptr : &*section, file, builder);
     } catch (const LoadError& e) {
         // The scene that was running keeps running.
         lastError_ = e.what();
@@ -101,6 +104,7 @@ bool SceneManager::apply(const std::string& name, const std::string& file, const
     world.endFrame();
     current_ = name;
     ++loadsCompleted_;
+    renderSettings_ = render;
     world.adopt(std::move(roots));
     engine_.sceneLoaded();
     return true;

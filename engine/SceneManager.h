@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/Reflection.h"
+#include "engine/render/RenderSettings.h"
 
 namespace engine {
 
@@ -34,6 +35,8 @@ public:
     bool loadPending() const { return pending_.has_value(); }
     const std::string& lastError() const { return lastError_; }
     int loadsCompleted() const { return loadsCompleted_; }
+    // Fog and ambient light of the loaded scene, from its "render" section.
+    RenderSettings& renderSettings() { return renderSettings_; }
 
     // Engine side: applies a due load at the end of the frame.
     void endOfFrame();
@@ -54,6 +57,7 @@ private:
     std::optional<Pending> pending_;
     std::string current_;
     std::string lastError_;
+    RenderSettings renderSettings_;
     int loadsCompleted_ = 0;
     bool deterministic_ = true;
 };

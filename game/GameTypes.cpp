@@ -3,6 +3,7 @@
 #include "engine/Reflection.h"
 #include "game/ads/AdsTypes.h"
 #include "game/play/PlayTypes.h"
+#include "game/vehicle/CullingTypes.h"
 #include "game/vehicle/FollowCameraTypes.h"
 
 namespace game {
@@ -11,6 +12,7 @@ void registerGameTypes(engine::TypeRegistry& r) {
     registerAdsTypes(r);
     registerFollowCameraTypes(r);
     registerPlayTypes(r);
+    registerCullingTypes(r);
 }
 
 }  // namespace game

@@ -16,6 +16,11 @@ void Mesh::recalculateBounds() {
     touch();
 }
 
+void Mesh::setVertices(std::vector<Vec3> v) {
+    vertices = std::move(v);
+    recalculateBounds();
+}
+
 void Mesh::recalculateNormals() {
     normals.assign(vertices.size(), Vec3(0.f));
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {

@@ -29,6 +29,8 @@ public:
 
     const Bounds& bounds() const { return bounds_; }
     void recalculateBounds();
+    // Replaces the vertex array and brings the bounds up to date.
+    void setVertices(std::vector<Vec3> v);
     void recalculateNormals();
     // Bumped on every change, so renderers and colliders know to rebuild.
     std::uint64_t version() const { return version_; }

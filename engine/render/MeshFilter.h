@@ -8,6 +8,9 @@
 
 namespace engine {
 
+class TypeRegistry;
+void registerRenderTypes(TypeRegistry& r);
+
 class MeshFilter : public Component {
 public:
     // The asset as loaded; shared between objects until one of them writes.
@@ -23,6 +26,7 @@ public:
     bool hasOwnCopy() const { return ownsCopy_; }
 
 private:
+    friend void registerRenderTypes(TypeRegistry& r);  // scene files set the shared mesh
     MeshRef shared_;
     bool ownsCopy_ = false;
 };

@@ -1,44 +1,26 @@
 #pragma once
-// A button: pressing it runs its click bindings in order. Each binding names a
-// target object, a component type and an operation (with an optional argument);
-// they are resolved when the scene loads, so a binding to an unknown operation
-// fails the load and names the button.
+// A button: a tap on it (or on a widget inside it) runs its click bindings in
+// order. A button that is not interactable still takes the tap, so nothing
+// under it is pressed either.
 
-#include <string>
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/Reflection.h"
+#include "engine/ui/Binding.h"
+#include "engine/ui/PointerHandler.h"
 
 namespace engine {
 
-struct ButtonBinding {
-    Ref<Component> target;
-    std::string typeName;
-    std::string op;
-    OpArg arg;
-
-    // True when this binding runs `typeName.op` (with `arg` when one is given).
-    bool runs(const std::string& type, const std::string& operation, const std::string* argText) const;
-    void run(Log& log) const;
-};
-
-template <>
-struct Codec<ButtonBinding> {
-    static constexpr bool kRecord = false;
-    // {"target": "objectId", "type": "MainMenu", "op": "Play", "arg": ...}
-    static void load(const Json& j, ButtonBinding& out, LoadContext& ctx);
-    static FieldValue read(const ButtonBinding& b) { return FieldValue::ofText(b.typeName + "." + b.op); }
-    static std::string name() { return "click binding"; }
-};
-
-class Button : public Component {
+class Button : public Component, public PointerHandler {
 public:
     bool interactable = true;
     std::vector<ButtonBinding> onClick;
 
     // A click: runs every binding in order when the button is interactable and active.
     bool press();
+
+    bool handlesPointer(PointerEventKind kind) const override { return kind == PointerEventKind::PointerClick; }
+    void onPointer(const PointerEventData&) override { press(); }
 };
 
 }  // namespace engine

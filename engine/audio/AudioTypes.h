@@ -1,0 +1,7 @@
+#pragma once
+
+namespace engine {
+class TypeRegistry;
+// Audio sources and listeners.
+void registerAudioTypes(TypeRegistry& r);
+}  // namespace engine

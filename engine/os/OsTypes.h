@@ -1,0 +1,7 @@
+#pragma once
+
+namespace engine {
+class TypeRegistry;
+// Web links.
+void registerOsTypes(TypeRegistry& r);
+}  // namespace engine
