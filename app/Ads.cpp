@@ -4,6 +4,7 @@
 
 #include "app/Scenario.h"
 #include "engine/Engine.h"
+#include "engine/os/WebAddress.h"
 #include "platform/ads/LocalAds.h"
 
 namespace app {
@@ -13,9 +14,12 @@ using platform::ads::AdKind;
 void installAds(engine::Engine& engine, const std::filesystem::path& stateFile) {
     auto settings = platform::ads::LocalAdSettings::fromJson(engine.content().setting("ads", nlohmann::json::object()));
     settings.stateFile = stateFile;
-    const std::string scheme = engine.content().setting("links.scheme", "https").get<std::string>();
-    const std::string host = engine.content().setting("links.host", "example.com").get<std::string>();
-    settings.houseAdLink = scheme + "://" + host + "/store/apps/developer?id=Quillmoor";
+    // The house ads link to the maker's page in the app store.
+    const auto link = engine::buildWebAddress(engine.content(), "store", "/store/apps/developer", {{"id", "Quillmoor"}});
+    if (link.address)
+        settings.houseAdLink = *link.address;
+    else
+        engine.log().warn("ads: no link for the house ads: " + link.error);
     auto service = std::make_shared<platform::ads::LocalAdService>(engine, std::move(settings));
     engine.addSystem(std::make_unique<platform::ads::LocalPrimaryAds>(service));
     engine.addSystem(std::make_unique<platform::ads::LocalSecondaryAds>(service));
