@@ -12,6 +12,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "platform/os/Paths.h"
+#include "platform/physics/BulletPhysics.h"
 #include "platform/prefs/SqlitePrefStore.h"
 
 namespace app {
@@ -58,6 +59,7 @@ int runGame(const Options& options, const char* argv0) {
     else
         e.setPrefs(platform::openPrefStore(prefsPath, e.log()));
 
+    e.addSystem(platform::makeBulletPhysics(e));
     installHeadlessServices(e, options);
     installAds(e, prefsPath.empty() ? std::filesystem::path() : prefsPath.parent_path() / "ads-state.json");
     game::registerGameTypes(e.types());

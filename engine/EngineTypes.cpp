@@ -6,6 +6,7 @@
 #include "engine/builtin/SceneSwitch.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/os/OsTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 
@@ -16,6 +17,7 @@ void registerEngineTypes(TypeRegistry& r) {
     registerAudioTypes(r);
     registerRenderTypes(r);
     registerOsTypes(r);
+    registerPhysicsTypes(r);
 
     r.component<LogMessage>("LogMessage")
         .field("text", &LogMessage::text)

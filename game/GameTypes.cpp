@@ -5,6 +5,7 @@
 #include "game/play/PlayTypes.h"
 #include "game/vehicle/CullingTypes.h"
 #include "game/vehicle/FollowCameraTypes.h"
+#include "game/vehicle/VehicleTypes.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ void registerGameTypes(engine::TypeRegistry& r) {
     registerFollowCameraTypes(r);
     registerPlayTypes(r);
     registerCullingTypes(r);
+    registerVehicleTypes(r);
 }
 
 }  // namespace game
