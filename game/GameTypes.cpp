@@ -5,6 +5,7 @@
 #include "game/play/PlayTypes.h"
 #include "game/vehicle/CullingTypes.h"
 #include "game/vehicle/FollowCameraTypes.h"
+#include "game/vehicle/PropTypes.h"
 #include "game/vehicle/VehicleTypes.h"
 
 namespace game {
@@ -15,6 +16,7 @@ void registerGameTypes(engine::TypeRegistry& r) {
     registerPlayTypes(r);
     registerCullingTypes(r);
     registerVehicleTypes(r);
+    registerPropTypes(r);
 }
 
 }  // namespace game

@@ -1,0 +1,9 @@
+#include "game/vehicle/ballonmovement.h"
+
+namespace game {
+
+engine::Ref<ballonmovement> ballonmovement::instance;
+
+void ballonmovement::awake() { instance = this; }
+
+}  // namespace game
