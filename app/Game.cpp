@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/Ads.h"
+#include "app/GameScenario.h"
 #include "app/Scenario.h"
 #include "engine/Engine.h"
 #include "engine/Screen.h"
@@ -77,6 +78,7 @@ int runGame(const Options& options, const char* argv0) {
     if (!options.scenario.empty()) {
         runner = std::make_unique<ScenarioRunner>(e, [&e] { e.frame(kHeadlessFrameTime); }, kHeadlessFrameTime);
         addAdScenario(*runner, e);
+        addGameScenario(*runner, e);
         if (auto bad = runner->load(options.scenario)) {
             std::cerr << *bad << "\n";
             return 2;
