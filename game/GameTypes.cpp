@@ -3,6 +3,7 @@
 #include "engine/Reflection.h"
 #include "game/ads/AdsTypes.h"
 #include "game/play/PlayTypes.h"
+#include "game/results/ResultsTypes.h"
 #include "game/vehicle/CullingTypes.h"
 #include "game/vehicle/FollowCameraTypes.h"
 #include "game/vehicle/PropTypes.h"
@@ -17,6 +18,7 @@ void registerGameTypes(engine::TypeRegistry& r) {
     registerCullingTypes(r);
     registerVehicleTypes(r);
     registerPropTypes(r);
+    registerResultsTypes(r);
 }
 
 }  // namespace game
