@@ -5,6 +5,7 @@
 #include "app/Scenario.h"
 #include "engine/Engine.h"
 #include "engine/os/WebAddress.h"
+#include "game/core/Links.h"
 #include "platform/ads/LocalAds.h"
 
 namespace app {
@@ -15,7 +16,8 @@ void installAds(engine::Engine& engine, const std::filesystem::path& stateFile) 
     auto settings = platform::ads::LocalAdSettings::fromJson(engine.content().setting("ads", nlohmann::json::object()));
     settings.stateFile = stateFile;
     // The house ads link to the maker's page in the app store.
-    const auto link = engine::buildWebAddress(engine.content(), "store", "/store/apps/developer", {{"id", "Quillmoor"}});
+    const auto link = engine::buildWebAddress(engine.content(), game::links::kStoreSite, game::links::kStorePath,
+                                              {{game::links::kStoreQueryKey, game::links::kDeveloperId}});
     if (link.address)
         settings.houseAdLink = *link.address;
     else

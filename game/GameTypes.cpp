@@ -2,6 +2,7 @@
 
 #include "engine/Reflection.h"
 #include "game/ads/AdsTypes.h"
+#include "game/frontend/FrontendTypes.h"
 #include "game/play/PlayTypes.h"
 #include "game/results/ResultsTypes.h"
 #include "game/vehicle/CullingTypes.h"
@@ -19,6 +20,7 @@ void registerGameTypes(engine::TypeRegistry& r) {
     registerVehicleTypes(r);
     registerPropTypes(r);
     registerResultsTypes(r);
+    registerFrontendTypes(r);
 }
 
 }  // namespace game

@@ -10,7 +10,7 @@
 #include "game/core/Keys.h"
 #include "game/core/Numbering.h"
 #include "game/core/Scenes.h"
-#include "game/results/StoreLinks.h"
+#include "game/core/Links.h"
 
 namespace game {
 
@@ -96,7 +96,7 @@ void FinalGameOver::mainMenu() {
 
 void FinalGameOver::rateusnow() {
     playclickSound();
-    openStorePage(store::kAppId);
+    openStorePage(links::kPackageId);
     prefs().setInt(keys::kRateUs, 1);
     setActive(dialog, false);
 }
@@ -106,9 +106,9 @@ void FinalGameOver::rateuslater() {
     setActive(dialog, false);
 }
 
-void FinalGameOver::ad_complete() { openStorePage(store::kDeveloperId); }
+void FinalGameOver::ad_complete() { openStorePage(links::kDeveloperId); }
 
-void FinalGameOver::ad_fail() { openStorePage(store::kDeveloperId); }
+void FinalGameOver::ad_fail() { openStorePage(links::kDeveloperId); }
 
 void FinalGameOver::playCrashSound() { play(CrashClip); }
 void FinalGameOver::playCompleteSound() { play(levelCompleteClip); }
@@ -149,7 +149,7 @@ void FinalGameOver::setLabel(const engine::Ref<engine::Object>& holder, const ch
 }
 
 void FinalGameOver::openStorePage(const char* id) {
-    engine::OsServices::of(engine()).openWebLink(store::kSite, store::kDeveloperPath, {{store::kIdKey, id}});
+    engine::OsServices::of(engine()).openWebLink(links::kStoreSite, links::kStorePath, {{links::kStoreQueryKey, id}});
 }
 
 bool FinalGameOver::beginLeaving() {
