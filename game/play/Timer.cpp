@@ -1,6 +1,8 @@
 #include "game/play/Timer.h"
 
-#include <sstream>
+#include <charconv>
+#include <cmath>
+#include <string>
 
 #include "engine/Engine.h"
 #include "game/core/Keys.h"
@@ -12,6 +14,12 @@ void Timer::start() {
     trigerTimer = 600.f;
     triger = false;
     remaningTime = prefs().getFloat(keys::kRemainingTime);
+    if (!std::isfinite(remaningTime)) {
+        // It would never reach 0: treat it as no count at all.
+        log().warn("Timer on '" + object().name() + "': \"RemaningTime\" = " +
+                   std::to_string(remaningTime) + " is not a number of seconds; counting from 0");
+        remaningTime = 0.f;
+    }
 }
 
 void Timer::update() {
@@ -28,9 +36,11 @@ void Timer::update() {
 }
 
 void Timer::showCounter() {
-    std::ostringstream s;
-    s << "Current Timer = " << nextUsage;
-    log().write(s.str());
+    // Plain decimals, never an exponent, however long the game has run.
+    char digits[64];
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, nextUsage, std::chars_format::fixed).ptr;
+    log().write("Current Timer = " + std::string(digits, end));
 }
 
 }  // namespace game

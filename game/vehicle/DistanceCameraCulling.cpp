@@ -1,5 +1,6 @@
 #include "game/vehicle/DistanceCameraCulling.h"
 
+#include "engine/Engine.h"
 #include "engine/Object.h"
 
 namespace engine {
@@ -29,7 +30,11 @@ void DistanceCameraCulling::start() {
     for (const DistanceCullLayerData& l : layers)
         if (l.layerIndex >= 0 && l.layerIndex < engine::kLayerCount)
             distances[static_cast<std::size_t>(l.layerIndex)] = l.distance;  // later entries win
-    if (camera) camera->layerCullDistances = distances;
+    if (camera)
+        camera->layerCullDistances = distances;
+    else
+        log().write("DistanceCameraCulling on '" + object().name() +
+                    "': no Camera on this object; nothing is culled by layer");
 }
 
 }  // namespace game
