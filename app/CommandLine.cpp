@@ -27,7 +27,11 @@ std::string usage() {
            "  --scenario FILE     drive a headless run from a scenario file\n"
            "  --log FILE          write the game's log to FILE instead of stderr\n"
            "  --seed N            seed of the random source (headless runs repeat exactly)\n"
-           "  --screen WxH        screen size in pixels (default 1280x720)\n";
+           "  --screen WxH        screen size in pixels (default 1280x720); the window's size\n"
+           "  --fullscreen        open the window full screen (F11 switches)\n"
+           "  --screenshot PATH   write a PNG of the first frame (of the last with --frames N)\n"
+           "  --volume V          master volume from 0 to 1, kept for later runs\n"
+           "  --dead-zone D       gamepad stick dead zone from 0 to 0.95 (default 0.15), kept\n";
 }
 
 std::optional<std::string> parseCommandLine(const std::vector<std::string>& args, Options& out) {
@@ -67,6 +71,17 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
             if (x == std::string::npos || !parseNumber(v.substr(0, x), out.screenWidth) ||
                 !parseNumber(v.substr(x + 1), out.screenHeight) || out.screenWidth <= 0 || out.screenHeight <= 0)
                 return "--screen needs WIDTHxHEIGHT, for example 1280x720";
+        } else if (a == "--fullscreen") {
+            out.fullscreen = true;
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshot) || out.screenshot.empty()) return "--screenshot needs a file";
+        } else if (a == "--volume" || a == "--dead-zone") {
+            const bool volume = a == "--volume";
+            float f = 0.f;
+            const float top = volume ? 1.f : 0.95f;
+            if (!value(v) || !parseNumber(v, f) || !(f >= 0.f && f <= top))
+                return a + (volume ? " needs a number from 0 to 1" : " needs a number from 0 to 0.95");
+            (volume ? out.volume : out.deadZone) = f;
         } else {
             return "unknown option '" + a + "'";
         }

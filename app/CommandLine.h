@@ -21,6 +21,11 @@ struct Options {
     std::uint64_t seed = 1;
     int screenWidth = 1280;
     int screenHeight = 720;
+    // The desktop game.
+    bool fullscreen = false;
+    std::string screenshot;  // PNG of the first frame, or of the last of --frames N
+    std::optional<float> volume;    // master volume 0..1, kept for later runs
+    std::optional<float> deadZone;  // gamepad stick dead zone 0..0.95, kept for later runs
 };
 
 // Fills `out`; on a bad command line returns the message to print.

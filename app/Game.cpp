@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/Ads.h"
+#include "app/Desktop.h"
 #include "app/GameScenario.h"
 #include "app/Scenario.h"
 #include "engine/Engine.h"
@@ -12,6 +13,7 @@
 #include "engine/os/OsServices.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
+#include "platform/input/InputControls.h"
 #include "platform/os/Paths.h"
 #include "platform/physics/BulletPhysics.h"
 #include "platform/prefs/SqlitePrefStore.h"
@@ -61,9 +63,12 @@ int runGame(const Options& options, const char* argv0) {
         e.setPrefs(platform::openPrefStore(prefsPath, e.log()));
 
     e.addSystem(platform::makeBulletPhysics(e));
-    installHeadlessServices(e, options);
+    // Without --headless: the window, or (no display) one line saying so and a headless run.
+    std::unique_ptr<Desktop> desktop = options.headless ? nullptr : Desktop::open(e, options);
+    if (!desktop) installHeadlessServices(e, options);
     installAds(e, prefsPath.empty() ? std::filesystem::path() : prefsPath.parent_path() / "ads-state.json");
     game::registerGameTypes(e.types());
+    platform::input::registerInputTypes(e.types());
     e.types().validate();
 
     try {
@@ -72,13 +77,14 @@ int runGame(const Options& options, const char* argv0) {
         std::cerr << "brakenridge: " << err.what() << "\n";
         return 1;
     }
-    if (!options.headless) e.log().warn("no window backend in this build: running headless");
 
+    OffscreenShots shots(e);  // headless screenshots, drawn only when one is asked for
     std::unique_ptr<ScenarioRunner> runner;
     if (!options.scenario.empty()) {
         runner = std::make_unique<ScenarioRunner>(e, [&e] { e.frame(kHeadlessFrameTime); }, kHeadlessFrameTime);
         addAdScenario(*runner, e);
         addGameScenario(*runner, e);
+        addScreenshotScenario(*runner, [&shots](const auto& file, std::string& err) { return shots.take(file, err); });
         if (auto bad = runner->load(options.scenario)) {
             std::cerr << *bad << "\n";
             return 2;
@@ -96,9 +102,19 @@ int runGame(const Options& options, const char* argv0) {
     int status = 0;
     if (runner) {
         status = runner->run(std::cerr);
+    } else if (desktop) {
+        status = desktop->run(options);
     } else {
-        for (std::int64_t n = 0; !e.quitRequested() && (!options.frames || n < *options.frames); ++n)
+        const std::int64_t shotAt = options.screenshot.empty() ? -1 : screenshotFrame(options);
+        for (std::int64_t n = 0;; ++n) {
+            std::string error;
+            if (n == shotAt && !shots.take(options.screenshot, error)) {
+                std::cerr << "brakenridge: " << error << "\n";
+                status = 1;
+            }
+            if (e.quitRequested() || (options.frames && n >= *options.frames)) break;
             e.frame(kHeadlessFrameTime);
+        }
     }
     e.prefs().save();
     return status;

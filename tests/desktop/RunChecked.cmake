@@ -1,0 +1,38 @@
+# Runs a command and checks its exit status, that the PNG files it should write
+# exist (and are PNG), and optionally a text on standard error.
+#   cmake -DCOMMAND="exe^^args..." [-DFILES="a.png^^b.png"] [-DSTATUS=0]
+#         [-DEXPECT_STDERR=text] [-DWORKDIR=dir] -P RunChecked.cmake
+# (list items joined with ^^).
+string(REPLACE "^^" ";" COMMAND "${COMMAND}")
+string(REPLACE "^^" ";" FILES "${FILES}")
+if(NOT DEFINED STATUS)
+  set(STATUS 0)
+endif()
+if(NOT DEFINED WORKDIR)
+  set(WORKDIR ${CMAKE_CURRENT_BINARY_DIR})
+endif()
+foreach(f IN LISTS FILES)
+  file(REMOVE "${WORKDIR}/${f}")
+endforeach()
+execute_process(COMMAND ${COMMAND} WORKING_DIRECTORY "${WORKDIR}" RESULT_VARIABLE result ERROR_VARIABLE err
+                OUTPUT_VARIABLE out)
+message("${out}")
+message("${err}")
+if(NOT "${result}" STREQUAL "${STATUS}")
+  message(FATAL_ERROR "exit status ${result}, expected ${STATUS}")
+endif()
+if(DEFINED EXPECT_STDERR)
+  string(FIND "${err}" "${EXPECT_STDERR}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "standard error does not contain: ${EXPECT_STDERR}")
+  endif()
+endif()
+foreach(f IN LISTS FILES)
+  if(NOT EXISTS "${WORKDIR}/${f}")
+    message(FATAL_ERROR "${f} was not written")
+  endif()
+  file(READ "${WORKDIR}/${f}" magic LIMIT 8 HEX)
+  if(NOT magic STREQUAL "89504e470d0a1a0a")
+    message(FATAL_ERROR "${f} is not a PNG file")
+  endif()
+endforeach()
