@@ -109,6 +109,7 @@ struct BodyRec {
     engine::Vec3 scale{1.f};
     std::uint64_t version = 0;
     btVector3 before{0, 0, 0};  // centre of mass at the start of the step
+    btVector3 sweepCentre{0, 0, 0};  // middle of the shapes, from the centre of mass in the body's frame
 };
 
 // The Bullet world and the rays the wheels need; implemented by the system.

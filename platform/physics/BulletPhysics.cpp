@@ -797,6 +797,9 @@ private:
             const float smallest = std::max(std::min({half.x(), half.y(), half.z()}), 0.01f);
             b.body->setCcdMotionThreshold(smallest);
             b.body->setCcdSweptSphereRadius(smallest * 0.5f);
+            // The sphere goes through the middle of the shapes: a centre of mass set low
+            // (as cars have it) would put it out through the floor and onto the road.
+            b.sweepCentre = (lo + hi) * 0.5f;
         }
         if (b.inWorld) world_->updateSingleAabb(b.body.get());
         b.compoundDirty = false;
@@ -836,9 +839,11 @@ private:
             }
         };
         btSphereShape probe(body.getCcdSweptSphereRadius());
-        const btTransform from(after.getRotation(), b.before);
-        Sweep sweep(b.before, after.getOrigin(), &body);
-        world_->convexSweepTest(&probe, from, after, sweep);
+        const btVector3 centre = after.getBasis() * b.sweepCentre;
+        const btTransform from(after.getRotation(), b.before + centre);
+        const btTransform to(after.getRotation(), after.getOrigin() + centre);
+        Sweep sweep(from.getOrigin(), to.getOrigin(), &body);
+        world_->convexSweepTest(&probe, from, to, sweep);
         if (!sweep.hasHit() || sweep.m_closestHitFraction >= 1.f) return;
         after.setOrigin(b.before + motion * sweep.m_closestHitFraction);
         body.setWorldTransform(after);

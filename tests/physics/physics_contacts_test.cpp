@@ -184,4 +184,29 @@ TEST_F(Contacts, FastBodiesEnterThinTriggersAndStopAtThinWalls) {
     EXPECT_EQ(log.triggers.size(), 1u);
 }
 
+TEST_F(Contacts, AFastBodyWithALowCentreOfMassRunsOffASlopeOntoTheGround) {
+    // A car's shape: a low slab with its centre of mass near the floor, coming down a
+    // gentle slope faster than it is thick per step. The ground ahead is no wall.
+    ground();
+    const float pitch = 5.f;
+    Object& slope = object("slope", Vec3(0.f, 0.87f - 0.25f, 0.f));
+    slope.transform().setRotation(engine::angleAxis(pitch, Vec3(1.f, 0.f, 0.f)));
+    box(slope, Vec3(6.f, 0.5f, 20.f));
+    for (float com : {0.f, -0.4f}) {
+        SCOPED_TRACE(com);
+        Object& car = object("car");
+        car.transform().setRotation(slope.transform().rotation());
+        car.transform().setPosition(slope.transform().position() + slope.transform().up() * 0.76f -
+                                    slope.transform().forward() * 6.f);
+        box(car, Vec3(1.8f, 1.f, 4.f));
+        Rigidbody& rb = body(car, 1200.f);
+        rb.centerOfMass = Vec3(0.f, com, 0.f);
+        rb.setVelocity(slope.transform().forward() * 32.f);
+        steps(60);  // 1.2 s: about 38 m at that speed
+        EXPECT_GT(car.transform().position().z, 25.f);
+        EXPECT_GT(glm::length(rb.velocity()), 20.f);
+        car.setActive(false);
+    }
+}
+
 }  // namespace
