@@ -25,6 +25,7 @@ std::string usage() {
            "  --scene NAME        start in this scene instead of build index 0\n"
            "  --frames N          stop after N frames\n"
            "  --scenario FILE     drive a headless run from a scenario file\n"
+           "  --demo              watch the autopilot play level 1 through the menus (headless)\n"
            "  --log FILE          write the game's log to FILE instead of stderr\n"
            "  --seed N            seed of the random source (headless runs repeat exactly)\n"
            "  --screen WxH        screen size in pixels (default 1280x720); the window's size\n"
@@ -71,6 +72,8 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
             if (x == std::string::npos || !parseNumber(v.substr(0, x), out.screenWidth) ||
                 !parseNumber(v.substr(x + 1), out.screenHeight) || out.screenWidth <= 0 || out.screenHeight <= 0)
                 return "--screen needs WIDTHxHEIGHT, for example 1280x720";
+        } else if (a == "--demo") {
+            out.demo = true;
         } else if (a == "--fullscreen") {
             out.fullscreen = true;
         } else if (a == "--screenshot") {

@@ -21,6 +21,8 @@ struct Options {
     std::uint64_t seed = 1;
     int screenWidth = 1280;
     int screenHeight = 720;
+    bool demo = false;     // the autopilot plays level 1 through the menus, headless, from a fresh store
+    bool narrate = false;  // print each scene as it loads
     // The desktop game.
     bool fullscreen = false;
     std::string screenshot;  // PNG of the first frame, or of the last of --frames N

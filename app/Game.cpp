@@ -41,6 +41,19 @@ void installHeadlessServices(engine::Engine& e, const Options& o) {
 
 }  // namespace
 
+// Prints each scene as it loads, so a headless run can be followed.
+class Narrator : public engine::System {
+public:
+    explicit Narrator(engine::Engine& e) : engine_(e) {}
+    void sceneLoaded() override {
+        std::cout << "[" << static_cast<long>(engine_.time().realTime()) << " s] scene \"" << engine_.scenes().current()
+                  << "\"" << std::endl;
+    }
+
+private:
+    engine::Engine& engine_;
+};
+
 int runGame(const Options& options, const char* argv0) {
     engine::EngineConfig config;
     config.contentDir =
@@ -67,6 +80,7 @@ int runGame(const Options& options, const char* argv0) {
     std::unique_ptr<Desktop> desktop = options.headless ? nullptr : Desktop::open(e, options);
     if (!desktop) installHeadlessServices(e, options);
     installAds(e, prefsPath.empty() ? std::filesystem::path() : prefsPath.parent_path() / "ads-state.json");
+    if (options.narrate) e.addSystem(std::make_unique<Narrator>(e));
     game::registerGameTypes(e.types());
     platform::input::registerInputTypes(e.types());
     e.types().validate();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/Demo.h"
 #include "app/Game.h"
 
 int main(int argc, char** argv) {
@@ -20,5 +21,6 @@ int main(int argc, char** argv) {
         std::cout << "Brakenridge " << BRAKENRIDGE_VERSION << "\n";
         return 0;
     }
-    return app::runGame(options, argc > 0 ? argv[0] : nullptr);
+    const char* argv0 = argc > 0 ? argv[0] : nullptr;
+    return options.demo ? app::runDemo(options, argv0) : app::runGame(options, argv0);
 }

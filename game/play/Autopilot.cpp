@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "game/core/Tags.h"
+#include "game/play/HudCameraScript.h"
 #include "game/vehicle/VehicleController.h"
 
 namespace game {
@@ -50,6 +51,25 @@ engine::Object* Autopilot::target() const {
     return engine_.world().findWithTag(tags::kEndPoint);
 }
 
+float Autopilot::turnAt(const engine::Object& goal, const engine::Vec3& from) const {
+    const HudCameraScript* hud = HudCameraScript::instance.get();
+    const LevelInfo* level = hud ? hud->level(hud->levelpref) : nullptr;
+    if (!level) return 0.f;
+    const auto& route = level->checkPoints;
+    for (std::size_t i = 0; i < route.size(); ++i) {
+        if (!route[i] || &route[i]->object() != &goal) continue;
+        const engine::Transform* next = i + 1 < route.size() ? route[i + 1].get() : level->EndPoint.get();
+        if (!next) return 0.f;
+        const engine::Vec3 at = goal.transform().position();
+        const engine::Vec3 in(at.x - from.x, 0.f, at.z - from.z);
+        const engine::Vec3 out(next->position().x - at.x, 0.f, next->position().z - at.z);
+        if (glm::length(in) < 1.f || glm::length(out) < 1.f) return 0.f;
+        const float c = glm::dot(glm::normalize(in), glm::normalize(out));
+        return std::acos(engine::clampf(c, -1.f, 1.f)) * engine::kRadToDeg;
+    }
+    return 0.f;
+}
+
 void Autopilot::pressLift() {
     for (engine::Button* b : engine_.world().findComponents<engine::Button>()) {
         if (!b->interactable || !b->isActiveAndEnabled()) continue;
@@ -79,6 +99,7 @@ void Autopilot::endFrame() {
     const float distance = glm::length(flat);
 
     if (lastTarget_.get() != goal) {
+        legFrom_ = lastTarget_ ? lastTarget_->transform().position() : t.position();
         lastTarget_ = goal;
         bestDistance_ = distance;
         lastProgress_ = now;
@@ -86,6 +107,9 @@ void Autopilot::endFrame() {
         bestDistance_ = distance;
         lastProgress_ = now;
     }
+
+    auto* body = car->getComponent<engine::Rigidbody>();
+    const float speed = glm::length(body->velocity());
 
     // Upside down or on its side for a while: only the lift helps.
     const bool upright = t.up().y > 0.4f;
@@ -114,11 +138,22 @@ void Autopilot::endFrame() {
         }
     }
 
-    const engine::Vec3 local = t.inverseTransformDirection(toGoal);
+    // The point to steer for: on the line, ahead of where the car is along it.
+    engine::Vec3 aim = goal->transform().position();
+    const engine::Vec3 leg(aim.x - legFrom_.x, 0.f, aim.z - legFrom_.z);
+    const float legLength = glm::length(leg);
+    if (legLength > 1.f) {
+        const engine::Vec3 along = leg / legLength;
+        const engine::Vec3 fromStart(t.position().x - legFrom_.x, 0.f, t.position().z - legFrom_.z);
+        const float ahead = glm::dot(fromStart, along) + std::max(lookAhead, speed * lookAheadTime);
+        if (ahead < legLength) aim = legFrom_ + along * ahead;
+    }
+    const engine::Vec3 local = t.inverseTransformDirection(aim - t.position());
     const float angle = std::atan2(local.x, local.z) * engine::kRadToDeg;  // + right
-    float steer = engine::clampf(angle / fullLockAngle, -1.f, 1.f);
-    auto* body = car->getComponent<engine::Rigidbody>();
-    const float speed = glm::length(body->velocity());
+    // Steering against the swing as well as towards the aim, as a driver does when
+    // the tail starts to go: the car settles on the line instead of weaving.
+    const float yawRate = body->angularVelocity().y * engine::kRadToDeg;  // + turning right
+    float steer = engine::clampf((angle - steerDamping * yawRate) / fullLockAngle, -1.f, 1.f);
 
     float throttle;
     if (now < reverseUntil_) {
@@ -130,8 +165,13 @@ void Autopilot::endFrame() {
         steer = angle > 0 ? -1.f : 1.f;
     } else {
         const float turn = engine::clamp01((std::fabs(angle) - 10.f) / 50.f);
-        const float wanted = cruiseSpeed + (cornerSpeed - cruiseSpeed) * turn;
-        throttle = speed < wanted ? 1.f : (speed > wanted + 4.f ? -1.f : 0.f);
+        float wanted = cruiseSpeed + (cornerSpeed - cruiseSpeed) * turn;
+        // A sharp turn at the goal: arrive at a speed the car can turn at.
+        const float ahead = turnAt(*goal, legFrom_);
+        const float atGoal = cruiseSpeed + (cornerSpeed - cruiseSpeed) * engine::clamp01((ahead - 15.f) / 65.f);
+        if (atGoal < wanted && distance < (speed * speed - atGoal * atGoal) / (2.f * braking) + 8.f)
+            wanted = atGoal;
+        throttle = speed < wanted ? 1.f : (speed > wanted * 1.15f + 0.5f ? -1.f : 0.f);
     }
     engine_.input().setAxis(engine::Input::kVertical, throttle);
     engine_.input().setAxis(engine::Input::kHorizontal, steer);
