@@ -53,7 +53,7 @@ def consent():
         # 3: the secondary rewarded video, else the primary one.
         {"adSequence": ["VORLAADSREWARDEDVIDEO"], "failOver": "ADMOBREWARDEDVIDEO", "skipFirst": False},
     ]
-    mediator = comp("AdManager", adSequences=sequences, admobBanner=True, admobBannerSize="AdaptiveBanner",
+    mediator = comp("AdManager", adSequences=sequences, admobBanner=True, admobBannerSize="Banner",
                     admobBannerPosition="Bottom", admobBannerSize02="Banner", admobBannerPosition02="Top",
                     admobBannerRectanglePosition="BottomLeft", **ADS)
     body = ("We and our ad partners would like to show you ads picked for you. You can say no: "
@@ -269,11 +269,13 @@ def main_menu():
                        comp("SmoothCameraFollow", target="cars", offset=MENU_VIEW, smoothSpeed=0.08)]),
             sun((45, 30, 0), 1.0),
             obj("Spot", pos=[0, 4, -2], rot=[60, 0, 0],
-                comps=[comp("Light", lightType="Spot", intensity=2.0, range=12, spotAngle=50)]),
-            obj("Turntable", pos=[0, -0.62, 0], scale=[4.2, 0.12, 4.2],
+                comps=[comp("Light", lightType="Spot", intensity=1.2, range=12, spotAngle=50)]),
+            # The show models at half size: the menu camera's two viewpoints sit
+            # within five metres of them.
+            obj("Turntable", pos=[0, -0.31, 0], scale=[2.1, 0.06, 2.1],
                 comps=visual("cylinder", "#2b2f38")),
             ground("Showroom Floor", 60, "#15181e", pos=(0, -1.2, 0)),
-            obj("Cars", *models, id="cars", comps=[comp("RotateAround", rotationSpeed=14)]),
+            obj("Cars", *models, id="cars", scale=[0.5, 0.5, 0.5], comps=[comp("RotateAround", rotationSpeed=14)]),
             obj("Main Menu", id="menu",
                 comps=[comp("MainMenu", Loading="loading", VehicleSelction="garagePanel", MainMenupanel="menuPanel",
                             vehicleselectionscript="garage", mainmenuscript="menu", cars="cars", click="click",
