@@ -115,11 +115,12 @@ def model(n, name_prefix=""):
     return obj(name_prefix + s["name"], *kids)
 
 
-def handling(n, enabled=False):
+def handling(n, enabled=False, engine_sound=None):
     s = SPECS[n - 1]
+    extra = {"engineSound": engine_sound} if engine_sound else {}
     return comp("VehicleController", mass=s["mass"], power=s["power"], topSpeed=s["topSpeed"], grip=s["grip"],
                 maxTorque=s["torque"], maxSteerAngle=s["steer"][0], minSteerAngle=s["steer"][1], drive=s["drive"],
-                enabled=enabled)
+                enabled=enabled, **extra)
 
 
 def vehicle(n, extra_components=(), first_child=None, id=None, pos=None, rot=None, active=False, controller_on=False):
@@ -141,6 +142,9 @@ def vehicle(n, extra_components=(), first_child=None, id=None, pos=None, rot=Non
                         comps=[comp("WheelCollider", radius=s["wheel"], suspensionDistance=0.25,
                                     spring=s["mass"] * 30, damper=s["mass"] * 3.0)]))
     comps = [comp("MeshFilter", mesh=chassis_mesh(n)), comp("MeshRenderer", color=color(s["paint"])),
-             comp("Rigidbody", mass=s["mass"], centerOfMass=[0, 0.15, 0], angularDrag=0.1), handling(n, controller_on)]
+             comp("Rigidbody", mass=s["mass"], centerOfMass=[0, 0.15, 0], angularDrag=0.1)]
+    # The engine hum, when the vehicle carries one, follows the engine's rpm.
+    hums = [c for c in extra_components if c.get("type") == "AudioSource" and c.get("clip") == "engine_hum"]
+    comps.append(handling(n, controller_on, engine_sound=id if hums and id else None))
     comps.extend(extra_components)
     return obj(s["name"], *kids, id=id, tag="Player", active=active, pos=pos, rot=rot, comps=comps)

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 
@@ -239,7 +240,14 @@ void VehicleController::antiRollBars() {
     }
 }
 
+float VehicleController::enginePitch(float rpm) const {
+    const float span = maxRpm - idleRpm;
+    const float f = span > 0.f ? engine::clamp01((rpm - idleRpm) / span) : 0.f;
+    return idlePitch + (maxPitch - idlePitch) * f;
+}
+
 void VehicleController::lateUpdate() {
+    if (auto* sound = engineSound.get()) sound->pitch = enginePitch(engineRpm);
     for (const Wheel& w : wheels_) {
         if (!w.model || !w.model->alive()) continue;
         Vec3 p;

@@ -10,6 +10,7 @@
 // The wheels are the WheelColliders under the vehicle (or those set in `wheels`);
 // those ahead of the middle steer. Each wheel's visible model (set in
 // `wheelModels`, or else the wheel object's first child) follows the wheel.
+// The engine's sound, when set, rises in pitch with the engine's rpm.
 
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/Transform.h"
 
 namespace engine {
+class AudioSource;
 class Rigidbody;
 class WheelCollider;
 }  // namespace engine
@@ -50,6 +52,9 @@ public:
     DriveType drive = DriveType::All;
     std::vector<engine::Ref<engine::WheelCollider>> wheels;
     std::vector<engine::Ref<engine::Transform>> wheelModels;
+    engine::Ref<engine::AudioSource> engineSound;  // optional
+    float idlePitch = 0.7f;  // the sound's pitch at idle rpm
+    float maxPitch = 1.8f;   // and at the highest
 
     // Read by the HUD.
     float speed = 0.f;  // km/h along the vehicle, negative backwards
@@ -68,6 +73,8 @@ public:
     float engineTorque(float rpm) const;
     // The steering lock at a road speed (m/s).
     float steerLock(float speed) const;
+    // The engine sound's pitch at an rpm.
+    float enginePitch(float rpm) const;
 
 private:
     struct Wheel {

@@ -1,6 +1,7 @@
 #include "game/vehicle/VehicleTypes.h"
 
 #include "engine/Reflection.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/WheelCollider.h"
 #include "game/vehicle/VehicleController.h"
 
@@ -28,6 +29,9 @@ void registerVehicleTypes(engine::TypeRegistry& r) {
         .field("drive", &VehicleController::drive)
         .field("wheels", &VehicleController::wheels)
         .field("wheelModels", &VehicleController::wheelModels)
+        .field("engineSound", &VehicleController::engineSound)
+        .field("idlePitch", &VehicleController::idlePitch)
+        .field("maxPitch", &VehicleController::maxPitch)
         .field("speed", &VehicleController::speed)
         .field("gear", &VehicleController::gear)
         .field("engineRpm", &VehicleController::engineRpm);

@@ -1,5 +1,6 @@
 #include "PhysicsSupport.h"
 #include "engine/Reflection.h"
+#include "engine/audio/AudioSource.h"
 #include "game/vehicle/VehicleController.h"
 #include "game/vehicle/VehicleTypes.h"
 
@@ -157,6 +158,24 @@ TEST_F(Vehicle, WheelModelsFollowTheWheelsAndTheHudReadsSpeedAndGear) {
     EXPECT_NEAR(type->findField("speed")->read(car).number, car->speed, 1e-4);
     EXPECT_EQ(type->findField("gear")->read(car).integer, car->gear);
     EXPECT_GT(car->speed, 10.f);
+}
+
+TEST_F(Vehicle, TheEngineSoundRisesWithTheRpmWithinItsPitchRange) {
+    build();
+    auto& sound = car->object().addComponent<engine::AudioSource>();
+    car->engineSound = &sound;
+    steps(2);
+    EXPECT_NEAR(sound.pitch, car->idlePitch, 0.05f);
+    drive(1.f);
+    float highest = 0.f;
+    for (int i = 0; i < 300; ++i) {
+        steps(1);
+        highest = std::max(highest, sound.pitch);
+        EXPECT_LE(sound.pitch, car->maxPitch + 1e-4f);
+    }
+    EXPECT_GT(highest, car->idlePitch + 0.5f);
+    EXPECT_FLOAT_EQ(car->enginePitch(car->idleRpm - 500.f), car->idlePitch);
+    EXPECT_FLOAT_EQ(car->enginePitch(car->maxRpm + 500.f), car->maxPitch);
 }
 
 TEST_F(Vehicle, WithoutWheelsOrBodyItSaysSoAndDoesNothing) {
