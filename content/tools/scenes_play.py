@@ -408,8 +408,9 @@ def kart_track():
             *traffic_loop("Kart", (0, 160), 45),
             obj("Back To Menu", id="backToMenu", comps=[comp("SceneSwitch", sceneName="Main Menu")]),
             canvas("HUD",
-                   button("Back", "Back to menu", [binding("backToMenu", "SceneSwitch", "Load")], pos=(130, -50),
-                          size=(220, 56), anchor=(0, 1), col="#5a6577"),
+                   # Bottom left: the kart's own labels fill the top left corner.
+                   button("Back", "Back to menu", [binding("backToMenu", "SceneSwitch", "Load")], pos=(130, 50),
+                          size=(220, 56), anchor=(0, 0), col="#5a6577"),
                    button("Mark Truck", "Mark the truck",
                           [binding("trafficMarker", "SmoothFollowCSharpVehicles", "SwitchCameraTarget", 1)],
                           pos=(-130, -50), size=(220, 50), font=20, anchor=(1, 1)),
