@@ -118,12 +118,13 @@ GARAGE_VIEW = [-0.08, 1.24, -3.13]
 
 
 def _level_button(n, x):
-    # The lock image is the button's first child.
-    lock = obj("Lock " + str(n), label("Lock Text " + str(n), "LOCKED", size=(150, 30), font=20, col="#ffcc55"),
-               comps=[rect(pos=(0, 0), size=(150, 100)),
-                      comp("Image", color=color("#000000", 0.6), raycastTarget=False)])
-    return obj("Level " + str(n), lock, label("Level Number " + str(n), str(n), pos=(0, 8), size=(150, 70), font=54),
-               label("Level Word " + str(n), "LEVEL", pos=(0, -38), size=(150, 24), font=16, col="#dfe6ef"),
+    # The lock image is the button's first child, so it is drawn first: a strip
+    # along the bottom, clear of the number and the word drawn after it.
+    lock = obj("Lock " + str(n), label("Lock Text " + str(n), "LOCKED", size=(170, 28), font=18, col="#ffcc55"),
+               comps=[rect(pos=(0, -44), size=(170, 32)),
+                      comp("Image", color=color("#0b1626", 0.85), raycastTarget=False)])
+    return obj("Level " + str(n), lock, label("Level Number " + str(n), str(n), pos=(0, 16), size=(150, 64), font=52),
+               label("Level Word " + str(n), "LEVEL", pos=(0, -18), size=(150, 22), font=15, col="#dfe6ef"),
                id="level" + str(n),
                comps=[rect(pos=(x, 0), size=(170, 120)), comp("Image", color=color("#2f7de1")),
                       comp("Button", onClick=[binding("levels", "Levelselection", "LoadLevel", str(n))])])
