@@ -12,7 +12,6 @@ engine::Ref<AdManager> AdManager::_instance;
 
 namespace {
 constexpr const char* kRewardedPlacement = "rewardedVideo";
-constexpr const char* kCoinRewardType = "CoinReward";
 }  // namespace
 
 PrimaryAdSdk* AdManager::primary() {
@@ -147,7 +146,7 @@ void AdManager::HandleRewardBasedVideoClosed() { RequestRewardBasedVideo(); }
 
 void AdManager::RewardedAdReward() {
     // One watched video pays once, and only when the player asked for coins.
-    if (prefs().getString(keys::kRewardType) != kCoinRewardType) return;
+    if (prefs().getString(keys::kRewardType) != keys::kCoinReward) return;
     prefs().setInt(keys::kTotalEarning, prefs().getInt(keys::kTotalEarning) + kCoinReward);
     prefs().setString(keys::kRewardType, "");
 }

@@ -5,6 +5,6 @@
 
 namespace game {
 
-void CoinRewardOffer::ChooseCoinReward() { prefs().setString(keys::kRewardType, "CoinReward"); }
+void CoinRewardOffer::ChooseCoinReward() { prefs().setString(keys::kRewardType, keys::kCoinReward); }
 
 }  // namespace game

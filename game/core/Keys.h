@@ -33,6 +33,7 @@ inline constexpr const char* kUnlockLevelAdd = "unlockleveladd";
 inline constexpr const char* kControl = "Control";
 inline constexpr const char* kFirstLevelSetUp = "1";
 inline constexpr const char* kRewardType = "RewardType";
+inline constexpr const char* kCoinReward = "CoinReward";  // the "RewardType" that pays coins for a video
 
 }  // namespace game::keys
 

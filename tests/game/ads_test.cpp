@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "../engine/TestSupport.h"
 
 #include "engine/Screen.h"
@@ -299,6 +301,54 @@ TEST_F(Wrapper, ClosingTheMainBannerLogsClosingThenClosed) {
     const auto& recent = engine->log().recent();
     EXPECT_EQ(std::vector<std::string>(recent.end() - 2, recent.end()),
               (std::vector<std::string>{"HandleAdClosing event received", "HandleAdClosed event received"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The consent answers of the start-up panel, as each stand-in keeps them.
+struct Consent : EngineFixture {
+    platform::ads::LocalAdSettings settings() const {
+        platform::ads::LocalAdSettings s;
+        for (auto& k : s.kinds) k.manual = true;
+        s.stateFile = content.dir() / "ads-state.json";
+        return s;
+    }
+};
+
+TEST_F(Consent, EachStandInKeepsItsAnswerAcrossLaunchesAndARefusalServesPlainAds) {
+    {
+        auto net = std::make_shared<platform::ads::LocalAdService>(*engine, settings());
+        platform::ads::LocalPrimaryAds primary(net);
+        platform::ads::LocalSecondaryAds secondary(net);
+        primary.setConsent(true);
+        engine::ads::MetaData gdpr{"gdpr", {}};
+        gdpr.set("consent", "false");
+        secondary.setMetaData(gdpr);
+    }
+    // The next launch reads both answers back.
+    auto net = std::make_shared<platform::ads::LocalAdService>(*engine, settings());
+    EXPECT_TRUE(net->consent("primary"));
+    EXPECT_FALSE(net->consent("secondary"));
+    platform::ads::LocalSecondaryAds secondary(net);
+    secondary.initialize("game-7", false);
+    net->resolve(AdKind::SecondaryVideo, true);
+    ASSERT_TRUE(secondary.isReady());  // an empty placement is the default one
+    secondary.show();
+    ASSERT_TRUE(net->showing());
+    EXPECT_FALSE(net->showing()->personalised);
+}
+
+TEST_F(Consent, AnUnreadableStateFileIsNamedAndCountsAsNoAnswer) {
+    content.write("ads-state.json", "{ not json");
+    platform::ads::LocalAdService net(*engine, settings());
+    EXPECT_FALSE(net.consent("primary"));
+    EXPECT_FALSE(net.consent("secondary"));
+    const auto& lines = engine->log().recent();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("unreadable state file") != std::string::npos && l.find("ads-state.json") != std::string::npos;
+    }));
 }
 
 }  // namespace
