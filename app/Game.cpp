@@ -79,7 +79,10 @@ int runGame(const Options& options, const char* argv0) {
     // Without --headless: the window, or (no display) one line saying so and a headless run.
     std::unique_ptr<Desktop> desktop = options.headless ? nullptr : Desktop::open(e, options);
     if (!desktop) installHeadlessServices(e, options);
-    installAds(e, prefsPath.empty() ? std::filesystem::path() : prefsPath.parent_path() / "ads-state.json");
+    // The ad stand-ins keep their consent answers beside the store they belong to,
+    // so two stores in one folder (players, test runs) never share an answer.
+    installAds(e, prefsPath.empty() ? std::filesystem::path()
+                                    : prefsPath.parent_path() / (prefsPath.stem().string() + ".ads.json"));
     if (options.narrate) e.addSystem(std::make_unique<Narrator>(e));
     game::registerGameTypes(e.types());
     platform::input::registerInputTypes(e.types());
