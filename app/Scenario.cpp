@@ -10,7 +10,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/Raycast.h"
+#include "engine/Screen.h"
 #include "engine/os/OsServices.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -322,7 +325,40 @@ void ScenarioRunner::addBuiltins() {
         [&e](const Words& a) -> std::optional<std::string> {
             engine::Object* o = e.world().findByName(a[0].text);
             if (!o) return "expected an active object named \"" + a[0].text + "\" to tap, got none";
-            e.world().tap(*o);
+            // At the object's place on the screen, so whatever is in front of it takes the tap.
+            engine::UiSystem& ui = engine::UiSystem::of(e);
+            const auto inside = [o](const engine::Object* hit) {
+                for (; hit; hit = hit->parent())
+                    if (hit == o) return true;
+                return false;
+            };
+            engine::Vec2 pixel;
+            if (const auto* rect = o->getComponent<engine::RectTransform>()) {
+                std::array<engine::Vec2, 4> q;
+                if (!ui.screenCorners(*rect, q)) return "expected \"" + a[0].text + "\" on a shown canvas, got none";
+                pixel = (q[0] + q[1] + q[2] + q[3]) * 0.25f;
+                const engine::Object* hit = ui.widgetAt(pixel);
+                if (!inside(hit))
+                    return "expected to tap \"" + a[0].text + "\", got " + (hit ? "'" + hit->name() + "' on top" : "no widget there");
+            } else {
+                const engine::Camera* camera = engine::Camera::main(e.world());
+                auto* raycaster = e.system<engine::Raycaster>();
+                if (!camera || !raycaster) return std::string("expected a main camera and physics to tap through, got none");
+                const engine::Screen& screen = engine::Screen::of(e);
+                const engine::Vec2 size(float(screen.width()), float(screen.height()));
+                const engine::Vec3 p = camera->worldToScreenPoint(o->transform().position(), size);
+                pixel = engine::Vec2(p.x, p.y);
+                if (p.z <= 0.f || pixel.x < 0.f || pixel.y < 0.f || pixel.x > size.x || pixel.y > size.y)
+                    return "expected \"" + a[0].text + "\" in view of the main camera, got it off the screen";
+                if (const engine::Object* widget = ui.widgetAt(pixel))
+                    return "expected to tap \"" + a[0].text + "\", got '" + widget->name() + "' in front";
+                const engine::LayerMask mask{engine::kDefaultRaycastLayers.bits & camera->cullingMask.bits};
+                const auto hit = raycaster->raycast(camera->screenPointToRay(pixel, size), camera->farClipPlane, mask);
+                if (!hit || !inside(hit->object))
+                    return "expected to tap \"" + a[0].text + "\", got " +
+                           (hit && hit->object ? "'" + hit->object->name() + "' in front" : "nothing there to hit");
+            }
+            ui.tap(pixel);
             return std::nullopt;
         },
         true);

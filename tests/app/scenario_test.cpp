@@ -1,7 +1,11 @@
+#include <algorithm>
 #include <sstream>
 
 #include "../engine/TestSupport.h"
 #include "app/Scenario.h"
+#include "engine/Screen.h"
+#include "engine/ui/UiSystem.h"
+#include "platform/physics/BulletPhysics.h"
 
 using namespace testing_support;
 using app::ScenarioRunner;
@@ -125,6 +129,62 @@ TEST_F(Scenarios, ClickNeedsAnActiveInteractableButton) {
 TEST_F(Scenarios, WaitAdvancesRealTimeAndQuitStops) {
     EXPECT_EQ(run("wait 1.5\nquit\nexpect scene Nowhere\n"), 0);
     EXPECT_NEAR(engine->time().realTime(), 1.5, 1e-6);
+}
+
+// A camera looking down +z at targets: one in view, one behind a wall, one behind
+// the camera, one under a widget; and a canvas button under a panel.
+struct Taps : Scenarios {
+    void SetUp() override {
+        Scenarios::SetUp();
+        engine->addSystem(std::make_unique<engine::Screen>(800, 480));
+        engine->addSystem(std::make_unique<engine::UiSystem>(*engine));
+        engine->addSystem(platform::makeBulletPhysics(*engine));
+        const auto target = [](const char* name, const char* label, const char* pos) {
+            return std::string(R"({"name": ")") + name + R"(", "position": )" + pos +
+                   R"(, "components": [{"type": "BoxCollider"}, {"type": "Recorder", "label": ")" + label + R"("}]})";
+        };
+        scenes({{"Menu", R"({"objects": [
+            {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+            )" + target("In View", "seen", "[2, 0, 0]") + ", " + target("Walled", "walled", "[0, 0, 10]") + ", " +
+                               target("Behind", "behind", "[0, 0, -20]") + ", " + target("Under", "under", "[-3, 0, 0]") +
+                               R"(,
+            {"name": "Wall", "position": [0, 0, 5], "components": [{"type": "BoxCollider", "size": [3, 3, 0.2]}]},
+            {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [800, 480]}], "children": [
+                {"name": "Badge", "components": [{"type": "RectTransform", "anchoredPosition": [-150, 0],
+                    "sizeDelta": [120, 120]}, {"type": "Image"}]},
+                {"name": "Go", "components": [{"type": "RectTransform", "anchoredPosition": [0, -150],
+                    "sizeDelta": [100, 40]}, {"type": "Image"}, {"type": "EventTrigger", "entries": [
+                    {"event": "PointerClick", "bindings": [{"target": "r", "type": "Recorder", "op": "Ping"}]}]}]},
+                {"name": "Cover", "components": [{"type": "RectTransform", "anchoredPosition": [0, -150],
+                    "sizeDelta": [60, 20]}, {"type": "Image"}]}
+            ]},
+            {"id": "r", "name": "R", "components": [{"type": "Recorder", "label": "menu"}]}
+        ]})"}});
+    }
+    bool tapped(const std::string& label) {
+        const auto& j = journal();
+        return std::find(j.begin(), j.end(), label + ":tap") != j.end();
+    }
+};
+
+TEST_F(Taps, ATapLandsWhereTheObjectIsOnTheScreenAndWhatIsInFrontTakesIt) {
+    EXPECT_EQ(run("frames 1\ntap \"In View\"\n"), 0) << err.str();
+    EXPECT_TRUE(tapped("seen"));
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    for (const Case& c : {Case{"tap Walled", "got 'Wall' in front"},
+                          Case{"tap Behind", "got it off the screen"},
+                          Case{"tap Under", "got 'Badge' in front"},
+                          Case{"tap Go", "got 'Cover' on top"},
+                          Case{"tap Nobody", "expected an active object named \"Nobody\""}}) {
+        err.str("");
+        runner = std::make_unique<ScenarioRunner>(*engine, [this] { engine->frame(1.0 / 60.0); }, 1.0 / 60.0);
+        EXPECT_EQ(run(std::string("frames 1\n") + c.line + "\n"), 1) << c.line;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << c.line << ": " << err.str();
+    }
+    EXPECT_FALSE(tapped("walled") || tapped("behind") || tapped("under"));
 }
 
 }  // namespace
