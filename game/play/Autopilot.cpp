@@ -37,11 +37,17 @@ void Autopilot::release() {
 }
 
 engine::Object* Autopilot::vehicle() const {
+    // The one found last serves while it stays in play: a search of the whole scene every frame is not free.
+    if (vehicle_ && vehicle_->activeInHierarchy()) return vehicle_.get();
+    vehicle_ = nullptr;
     for (engine::Object* o : engine_.world().findAllWithTag(tags::kPlayer)) {
         auto* c = o->getComponent<VehicleController>();
-        if (c && o->getComponent<engine::Rigidbody>()) return o;
+        if (c && o->getComponent<engine::Rigidbody>()) {
+            vehicle_ = o;
+            break;
+        }
     }
-    return nullptr;
+    return vehicle_.get();
 }
 
 engine::Object* Autopilot::target() const {

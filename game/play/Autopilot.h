@@ -55,6 +55,7 @@ private:
     engine::Engine& engine_;
     bool enabled_ = false;
     engine::Ref<engine::Object> lastTarget_;
+    mutable engine::Ref<engine::Object> vehicle_;
     engine::Vec3 legFrom_{0.f};  // where the present line starts: the goal passed last, or the start
     float bestDistance_ = 0.f;
     double lastProgress_ = 0.0;
