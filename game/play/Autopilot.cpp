@@ -51,10 +51,14 @@ engine::Object* Autopilot::vehicle() const {
 }
 
 engine::Object* Autopilot::target() const {
-    // Only the next checkpoint is shown; after the last one, the end point with its finish.
-    if (engine::Object* c = engine_.world().findWithTag(tags::kCheckPoint)) return c;
-    if (engine::Object* f = engine_.world().findWithTag(tags::kFinish)) return f;
-    return engine_.world().findWithTag(tags::kEndPoint);
+    // Only the next checkpoint is shown, and it is hidden once passed; after the
+    // last one, the end point with its finish. So a goal serves until it goes.
+    if (target_ && target_->activeInHierarchy()) return target_.get();
+    engine::Object* goal = engine_.world().findWithTag(tags::kCheckPoint);
+    if (!goal) goal = engine_.world().findWithTag(tags::kFinish);
+    if (!goal) goal = engine_.world().findWithTag(tags::kEndPoint);
+    target_ = goal;
+    return goal;
 }
 
 float Autopilot::turnAt(const engine::Object& goal, const engine::Vec3& from) const {

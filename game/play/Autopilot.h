@@ -56,6 +56,7 @@ private:
     bool enabled_ = false;
     engine::Ref<engine::Object> lastTarget_;
     mutable engine::Ref<engine::Object> vehicle_;
+    mutable engine::Ref<engine::Object> target_;
     engine::Vec3 legFrom_{0.f};  // where the present line starts: the goal passed last, or the start
     float bestDistance_ = 0.f;
     double lastProgress_ = 0.0;
