@@ -305,10 +305,10 @@ def driving_pedals():
             comps=[rect((1, 0), pos=(-280, 90), size=(140, 110)), comp("Image", color=color("#c0392b", 0.75)),
                    comp("AxisButton", axis="Vertical", value=-1.0)]),
         obj("Steer Left", label("Left Label", "<", size=(120, 60), font=60),
-            comps=[rect((0, 0), pos=(110, 100), size=(150, 150)), comp("Image", color=color("#ffffff", 0.25)),
+            comps=[rect((0, 0), pos=(110, 100), size=(150, 150)), comp("Image", color=color("#2b3440", 0.45)),
                    comp("AxisButton", axis="Horizontal", value=-1.0)]),
         obj("Steer Right", label("Right Label", ">", size=(120, 60), font=60),
-            comps=[rect((0, 0), pos=(290, 100), size=(150, 150)), comp("Image", color=color("#ffffff", 0.25)),
+            comps=[rect((0, 0), pos=(290, 100), size=(150, 150)), comp("Image", color=color("#2b3440", 0.45)),
                    comp("AxisButton", axis="Horizontal", value=1.0)]),
     ]
 
