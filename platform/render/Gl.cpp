@@ -36,7 +36,7 @@ GLuint compile(const char* name, GLenum stage, const std::string& source) {
 std::string glslHeader(bool gles) {
     if (gles)
         return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp "
-               "sampler2DShadow;\n";
+               "sampler2DShadow;\nprecision highp sampler2DArrayShadow;\n";
     return "#version 330 core\n";
 }
 

@@ -1,5 +1,7 @@
 #include "platform/render/MeshCache.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -43,6 +45,46 @@ std::vector<engine::Vec3> normalsOf(const engine::Mesh& m) {
 }
 
 }  // namespace
+
+int closedWinding(const engine::Mesh& m) {
+    float size = 0.f;
+    for (const engine::Vec3& v : m.vertices) size = std::max({size, std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+    const float step = std::max(size * 1e-5f, 1e-7f);
+    struct Key {
+        std::int64_t x, y, z;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return std::hash<std::int64_t>()(k.x * 73856093 ^ k.y * 19349663 ^ k.z * 83492791);
+        }
+    };
+    std::unordered_map<Key, std::uint32_t, KeyHash> welded;
+    std::vector<std::uint32_t> id(m.vertices.size());
+    for (std::size_t i = 0; i < m.vertices.size(); ++i) {
+        const engine::Vec3& v = m.vertices[i];
+        const Key k{std::llround(v.x / step), std::llround(v.y / step), std::llround(v.z / step)};
+        id[i] = welded.try_emplace(k, static_cast<std::uint32_t>(welded.size())).first->second;
+    }
+    // Closed and consistent: every directed edge once, and its reverse once.
+    std::unordered_map<std::uint64_t, int> edges;
+    const auto edge = [](std::uint32_t a, std::uint32_t b) { return std::uint64_t(a) << 32 | b; };
+    double volume = 0.0;
+    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const std::uint32_t a = id[m.indices[i]], b = id[m.indices[i + 1]], c = id[m.indices[i + 2]];
+        if (a == b || b == c || c == a) continue;
+        for (const std::uint64_t e : {edge(a, b), edge(b, c), edge(c, a)})
+            if (++edges[e] > 1) return 0;
+        const engine::Vec3& p = m.vertices[m.indices[i]];
+        const engine::Vec3& q = m.vertices[m.indices[i + 1]];
+        const engine::Vec3& r = m.vertices[m.indices[i + 2]];
+        volume += double(glm::dot(p, glm::cross(q, r)));
+    }
+    if (edges.empty()) return 0;
+    for (const auto& [e, count] : edges)
+        if (!edges.count(e << 32 | e >> 32)) return 0;
+    return volume > 0.0 ? 1 : volume < 0.0 ? -1 : 0;
+}
 
 MeshCache::~MeshCache() {
     for (auto& [mesh, e] : entries_) release(e.gpu);
@@ -128,6 +170,7 @@ void MeshCache::upload(const engine::Mesh& m, GpuMesh& g) {
     }
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(m.indices.size());
+    g.winding = closedWinding(m);
     g.drawable = true;
     ++uploads_;
 }

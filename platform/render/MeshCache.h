@@ -32,8 +32,15 @@ struct GpuMesh {
     std::size_t vertexCapacity = 0;  // bytes, so an edit of the same size updates in place
     std::size_t indexCapacity = 0;
     std::uint64_t version = 0;
+    int winding = 0;  // as closedWinding()
     bool drawable = false;
 };
+
+// +1 when the triangles close a volume and turn counter-clockwise seen from outside (the right
+// hand's fingers round the outward normal), -1 when they close it inside out, 0 when they close
+// none (a plane, an open shell, mixed windings): then both sides are drawn. Corners are welded by
+// position, since flat-shaded meshes repeat them per face.
+int closedWinding(const engine::Mesh& mesh);
 
 class MeshCache {
 public:

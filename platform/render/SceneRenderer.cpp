@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -27,6 +28,8 @@ using engine::Vec4;
 namespace {
 
 constexpr float kShadowDistance = 80.f;      // metres of the view that get shadows
+constexpr float kCascadeSplit = 20.f;        // metres of the view the fine cascade covers
+constexpr float kShadowMargin = 6.f;         // texels round what a cascade covers: filter and normal offset
 constexpr float kShadowCasterReach = 150.f;  // casters this far towards the light still count
 constexpr int kMaxPointLights = 4;
 
@@ -78,6 +81,7 @@ struct SceneRenderer::Item {
     engine::Color color, emission;
     bool castShadows = true;
     bool transparent = false;
+    bool mirrored = false;  // its transform turns it inside out
     float distance = 0.f;  // from the camera being drawn
 };
 
@@ -137,23 +141,26 @@ void SceneRenderer::setShadowMapSize(int size) {
 void SceneRenderer::ensureShadowTarget() {
     if (shadowAllocated_ == shadowSize_) return;
     if (!shadowMap_) glGenTextures(1, &shadowMap_);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, shadowMap_);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, kCascades, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
     if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        throw GlError("the shadow map framebuffer is incomplete");
+    for (int layer = 0; layer < kCascades; ++layer) {
+        glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, shadowMap_, 0, layer);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            throw GlError("the shadow map framebuffer is incomplete");
+    }
     shadowAllocated_ = shadowSize_;
 }
 
@@ -172,6 +179,7 @@ void SceneRenderer::gather(engine::Engine& engine) {
         const engine::Bounds& b = filter->sharedMesh()->bounds();
         it.center = Vec3(it.model * Vec4(b.center, 1.f));
         it.extents = transformExtents(glm::mat3(it.model), b.extents);
+        it.mirrored = glm::determinant(glm::mat3(it.model)) < 0.f;
         it.layer = o.layer();
         it.color = r->color;
         it.emission = r->emission;
@@ -253,64 +261,94 @@ void SceneRenderer::draw(engine::Engine& engine, int width, int height) {
 }
 
 void SceneRenderer::shadowPass(const Lights& lights, const engine::Camera& camera, float aspect) {
-    // A sphere around the near part of the main camera's view, in the light's view.
     const float nearZ = std::max(camera.nearClipPlane, 0.01f);
     const float farZ = std::max(std::min(camera.farClipPlane, kShadowDistance), nearZ + 0.1f);
+    const float splitZ = std::clamp(kCascadeSplit, nearZ + 0.05f, farZ - 0.05f);
     const float t = std::tan(std::clamp(camera.fieldOfView, 1.f, 179.f) * 0.5f * engine::kDegToRad);
     const Vec3 eye = camera.transform().position();
     const engine::Quat rot = camera.transform().rotation();
-    Vec3 corners[8];
-    Vec3 center(0.f);
-    int k = 0;
-    for (const float z : {nearZ, farZ})
-        for (const float sx : {-1.f, 1.f})
-            for (const float sy : {-1.f, 1.f}) {
-                corners[k] = eye + rot * Vec3(sx * z * t * aspect, sy * z * t, z);
-                center += corners[k++];
-            }
-    center /= 8.f;
-    float radius = 0.f;
-    for (const Vec3& c : corners) radius = std::max(radius, glm::length(c - center));
-    radius = std::ceil(radius);  // steps, so the map does not swim while the field of view eases
 
     const Vec3 dir = lights.sunDirection;
     const Vec3 up = std::fabs(dir.y) > 0.99f ? Vec3(0.f, 0.f, 1.f) : Vec3(0.f, 1.f, 0.f);
-    const Mat4 lightView = glm::lookAt(Vec3(0.f), dir, up);
-    Vec3 c = Vec3(lightView * Vec4(center, 1.f));
-    // Whole texels only, so still scenery keeps still shadows as the camera moves.
-    const float texel = 2.f * radius / float(shadowSize_);
-    c.x = std::floor(c.x / texel) * texel;
-    c.y = std::floor(c.y / texel) * texel;
-    const Mat4 lightProjection = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
-                                            -(c.z + radius + kShadowCasterReach), -(c.z - radius));
-    const Mat4 lightViewProjection = lightProjection * lightView;
-
-    std::vector<const Item*> casters;
-    const glm::mat3 lightRotation(lightView);
-    for (const Item& it : items_) {
-        if (!it.castShadows || it.transparent) continue;
-        const Vec3 lc = Vec3(lightView * Vec4(it.center, 1.f));
-        const Vec3 le = transformExtents(lightRotation, it.extents);
-        if (lc.x + le.x < c.x - radius || lc.x - le.x > c.x + radius || lc.y + le.y < c.y - radius ||
-            lc.y - le.y > c.y + radius || lc.z + le.z < c.z - radius || lc.z - le.z > c.z + radius + kShadowCasterReach)
-            continue;
-        casters.push_back(&it);
-    }
-    stats_.shadowCasters = static_cast<int>(casters.size());
+    lightView_ = glm::lookAt(Vec3(0.f), dir, up);
+    const glm::mat3 lightRotation(lightView_);
 
     ensureShadowTarget();
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.f);
+    // Slope-scaled: the map's depth steps grow with the tilt of the surface to the light.
+    glPolygonOffset(1.5f, 2.f);
     shadow_.use();
-    setUniform(shadow_.uniform("uLightViewProjection"), lightViewProjection);
-    drawBatches(casters, false);
-    glDisable(GL_POLYGON_OFFSET_FILL);
+    stats_.shadowCasters = 0;
+    std::vector<const Item*> casters;
+    const float bounds[kCascades + 1] = {nearZ, splitZ, farZ};
+    for (int cascade = 0; cascade < kCascades; ++cascade) {
+        const float n = bounds[cascade], f = bounds[cascade + 1];
+        // The smallest sphere around this slice of the view, its centre on the view's axis. Its size
+        // does not change as the camera turns, so neither do the texels, and shadows do not shimmer.
+        const float k = t * t * (aspect * aspect + 1.f);  // squared half diagonal per metre of depth
+        const float zc = std::min((k + 1.f) * (f + n) * 0.5f, f);
+        float radius = std::sqrt(f * f * k + (f - zc) * (f - zc));
+        radius = std::ceil(radius * 2.f) * 0.5f;  // steps, so the map does not swim while the field of view eases
+        Vec3 c = Vec3(lightView_ * Vec4(eye + rot * Vec3(0.f, 0.f, zc), 1.f));
+        // Whole texels only, so still scenery keeps still shadows as the camera moves.
+        const float texel = 2.f * radius / float(shadowSize_);
+        c.x = std::floor(c.x / texel) * texel;
+        c.y = std::floor(c.y / texel) * texel;
+        const float zNear = -(c.z + radius + kShadowCasterReach), zFar = -(c.z - radius);
+        const Mat4 projection = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, zNear, zFar);
+        // To map coordinates and depth in 0..1: for an orthographic map, a scale and an offset per axis.
+        const Mat4 toMap = glm::translate(Mat4(1.f), Vec3(0.5f)) * glm::scale(Mat4(1.f), Vec3(0.5f)) * projection;
+        cascadeScale_[cascade] = Vec3(toMap[0][0], toMap[1][1], toMap[2][2]);
+        cascadeOffset_[cascade] = Vec3(toMap[3]);
+        cascadeTexel_[cascade] = texel;
 
-    const Mat4 bias = glm::translate(Mat4(1.f), Vec3(0.5f)) * glm::scale(Mat4(1.f), Vec3(0.5f));
-    shadowMatrix_ = bias * lightViewProjection;
+        // What the light sees of the slice, with room for the filter and the normal offset: only
+        // that part of the map is ever read. Shadows fall along the light's view axis, so a caster
+        // matters where it lies over that part, and not wholly beneath it.
+        Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+        for (const float z : {n, f})
+            for (const float sx : {-1.f, 1.f})
+                for (const float sy : {-1.f, 1.f}) {
+                    const Vec3 p = Vec3(lightView_ * Vec4(eye + rot * Vec3(sx * z * t * aspect, sy * z * t, z), 1.f));
+                    lo = glm::min(lo, p);
+                    hi = glm::max(hi, p);
+                }
+        const Vec3 room(kShadowMargin * texel);
+        lo = glm::max(lo - room, Vec3(c.x - radius, c.y - radius, -zFar));
+        hi = glm::min(hi + room, Vec3(c.x + radius, c.y + radius, -zNear));
+        casters.clear();
+        for (const Item& it : items_) {
+            if (!it.castShadows || it.transparent) continue;
+            const Vec3 lc = Vec3(lightView_ * Vec4(it.center, 1.f));
+            const Vec3 le = transformExtents(lightRotation, it.extents);
+            if (lc.x + le.x < lo.x || lc.x - le.x > hi.x || lc.y + le.y < lo.y || lc.y - le.y > hi.y ||
+                lc.z + le.z < lo.z || lc.z - le.z > -zNear)
+                continue;
+            casters.push_back(&it);
+        }
+        stats_.shadowCasters += static_cast<int>(casters.size());
+
+        const auto toTexel = [&](float v, float from) {
+            return std::clamp(static_cast<int>(std::floor((v - from) / texel)), 0, shadowSize_);
+        };
+        const int x0 = toTexel(lo.x, c.x - radius), y0 = toTexel(lo.y, c.y - radius);
+        const int x1 = std::min(toTexel(hi.x, c.x - radius) + 1, shadowSize_);
+        const int y1 = std::min(toTexel(hi.y, c.y - radius) + 1, shadowSize_);
+        glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+        glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, shadowMap_, 0, cascade);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        const Mat4 lightViewProjection = projection * lightView_;
+        setUniform(shadow_.uniform("uLightViewProjection"), lightViewProjection);
+        drawBatches(casters, false, lightViewProjection);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
+    shadowCamera_ = &camera;
+    shadowEye_ = eye;
+    shadowForward_ = rot * Vec3(0.f, 0.f, 1.f);
     shadowsOn_ = true;
     stats_.shadows = true;
 }
@@ -363,20 +401,30 @@ void SceneRenderer::drawCamera(engine::Engine& engine, const engine::Camera& cam
     stats_.drawn += static_cast<int>(opaque.size() + blended.size());
 
     const engine::RenderSettings& rs = engine.scenes().renderSettings();
-    const Program& lit = lit_[shadowsOn_ ? 1 : 0][lights.points.empty() ? 0 : 1];
+    // The maps cover the main camera's view; other cameras draw without them.
+    const bool shadows = shadowsOn_ && &camera == shadowCamera_;
+    const Program& lit = lit_[shadows ? 1 : 0][lights.points.empty() ? 0 : 1];
     lit.use();
     setUniform(lit.uniform("uView"), view);
     setUniform(lit.uniform("uProjection"), projection);
-    setUniform(lit.uniform("uShadowMatrix"), shadowMatrix_);
-    glUniform1f(lit.uniform("uShadowNormalOffset"), shadowsOn_ ? 3.f * kShadowDistance / float(shadowSize_) : 0.f);
     setUniform(lit.uniform("uCameraPosition"), eye);
     setUniform(lit.uniform("uLightDirection"), lights.sunDirection);
     setUniform(lit.uniform("uLightColor"), lights.sun ? lights.sunColor : Vec3(0.f));
     setUniform(lit.uniform("uAmbient"), rgb(rs.ambientColor));
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowMap_ : 0);
-    glUniform1i(lit.uniform("uShadowMap"), 1);
-    glUniform2f(lit.uniform("uShadowTexel"), 1.f / float(shadowSize_), 1.f / float(shadowSize_));
+    if (shadows) {
+        setUniform(lit.uniform("uLightView"), lightView_);
+        glUniform3fv(lit.uniform("uCascadeScale"), kCascades, glm::value_ptr(cascadeScale_[0]));
+        glUniform3fv(lit.uniform("uCascadeOffset"), kCascades, glm::value_ptr(cascadeOffset_[0]));
+        glUniform2f(lit.uniform("uCascadeTexel"), cascadeTexel_[0], cascadeTexel_[1]);
+        glUniform1f(lit.uniform("uCascadeSplit"), kCascadeSplit);
+        glUniform1f(lit.uniform("uShadowTexel"), 1.f / float(shadowSize_));
+        setUniform(lit.uniform("uShadowEye"), shadowEye_);
+        setUniform(lit.uniform("uShadowForward"), shadowForward_);
+        glUniform1f(lit.uniform("uShadowDistance"), kShadowDistance);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, shadowMap_);
+        glUniform1i(lit.uniform("uShadowMap"), 1);
+    }
     const int points = static_cast<int>(lights.points.size());
     glUniform1i(lit.uniform("uPointCount"), points);
     float positionRange[4 * kMaxPointLights] = {}, color[4 * kMaxPointLights] = {}, spot[4 * kMaxPointLights] = {};
@@ -410,7 +458,7 @@ void SceneRenderer::drawCamera(engine::Engine& engine, const engine::Camera& cam
     glUniform3f(lit.uniform("uFogParams"), rs.fogStart, rs.fogEnd, rs.fogDensity);
     setUniform(lit.uniform("uFogColor"), rgb(rs.fogColor));
 
-    drawBatches(opaque, false);
+    drawBatches(opaque, false, viewProjection);
     // The sky after the opaque meshes, behind them, so only what they leave open is shaded.
     if (first) drawSky(engine, camera, aspect);
     lit.use();
@@ -420,18 +468,22 @@ void SceneRenderer::drawCamera(engine::Engine& engine, const engine::Camera& cam
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawBatches(blended, true);
+    drawBatches(blended, true, viewProjection);
     drawSprites(engine, camera, viewProjection);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    if (shadows) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
 }
 
-void SceneRenderer::drawBatches(std::vector<const Item*>& items, bool blended) {
+void SceneRenderer::drawBatches(std::vector<const Item*>& items, bool blended, const Mat4& viewProjection) {
     if (items.empty()) return;
-    // Opaque items are grouped by mesh, one instanced call each, nearest first within a group and
-    // groups by their nearest item, so the depth test spares the shading of what is hidden.
-    // Blended ones keep their order.
+    // Opaque items are grouped by mesh (mirrored ones apart: they wind the other way), one
+    // instanced call each, nearest first within a group and groups by their nearest item, so the
+    // depth test spares the shading of what is hidden. Blended ones keep their order.
     if (!blended) {
         std::unordered_map<const GpuMesh*, float> nearest;
         for (const Item* it : items) {
@@ -443,6 +495,7 @@ void SceneRenderer::drawBatches(std::vector<const Item*>& items, bool blended) {
                 const float da = nearest[a->mesh], db = nearest[b->mesh];
                 return da != db ? da < db : a->mesh < b->mesh;
             }
+            if (a->mirrored != b->mirrored) return b->mirrored;
             return a->distance < b->distance;
         });
     }
@@ -463,11 +516,24 @@ void SceneRenderer::drawBatches(std::vector<const Item*>& items, bool blended) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+    // A closed mesh hides its back faces behind its front ones: a software rasteriser spends less
+    // setting up, and nothing shading, what would be hidden. The screen winding of a front face
+    // depends on the mesh's winding, on mirroring and on the handedness of the projection.
+    const float handedness = glm::determinant(viewProjection) < 0.f ? -1.f : 1.f;
     for (std::size_t i = 0; i < items.size();) {
         std::size_t j = i + 1;
         if (batching_ && !blended)
-            while (j < items.size() && items[j]->mesh == items[i]->mesh) ++j;
+            while (j < items.size() && items[j]->mesh == items[i]->mesh && items[j]->mirrored == items[i]->mirrored)
+                ++j;
         const GpuMesh* mesh = items[i]->mesh;
+        if (!blended && mesh->winding != 0) {
+            const float facing = float(mesh->winding) * handedness * (items[i]->mirrored ? -1.f : 1.f);
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glFrontFace(facing < 0.f ? GL_CCW : GL_CW);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
         glBindVertexArray(mesh->vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         MeshCache::bindInstances(i * sizeof(Instance));
@@ -475,6 +541,8 @@ void SceneRenderer::drawBatches(std::vector<const Item*>& items, bool blended) {
         ++stats_.drawCalls;
         i = j;
     }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glBindVertexArray(0);
 }
 

@@ -2,7 +2,8 @@
 // The 3D pass: every enabled camera in depth order (the lowest draws the sky,
 // later ones draw over it), each drawing the active mesh renderers its culling
 // mask, per-layer cull distances and frustum let through. One directional light
-// with a shadow map, up to four point or spot lights, the scene's ambient light
+// with two shadow cascades (a fine one near the main camera, a coarse one out to
+// the shadow distance), up to four point or spot lights, the scene's ambient light
 // and fog, emission, and sprite renderers. Opaque meshes are drawn instanced,
 // one call per mesh; see-through ones and sprites back to front.
 
@@ -28,7 +29,7 @@ struct SceneStats {
     int drawCalls = 0;
     int drawn = 0;   // mesh renderers drawn, over all cameras
     int culled = 0;  // left out by frustum, layer or distance
-    int shadowCasters = 0;
+    int shadowCasters = 0;  // meshes drawn into the shadow maps, over all cascades
     bool shadows = false;
 };
 
@@ -57,7 +58,8 @@ private:
     void drawCamera(engine::Engine& engine, const engine::Camera& camera, const Lights& lights, int width, int height,
                     bool first);
     void drawSky(engine::Engine& engine, const engine::Camera& camera, float aspect);
-    void drawBatches(std::vector<const Item*>& items, bool blended);
+    // Opaque closed meshes lose their back faces; `viewProjection` says which way round they face.
+    void drawBatches(std::vector<const Item*>& items, bool blended, const engine::Mat4& viewProjection);
     void drawSprites(engine::Engine& engine, const engine::Camera& camera, const engine::Mat4& viewProjection);
     void ensureShadowTarget();
 
@@ -69,9 +71,16 @@ private:
     GLuint emptyVao_ = 0;
     GLuint instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;
-    GLuint shadowFbo_ = 0, shadowMap_ = 0;
+    static constexpr int kCascades = 2;
+    GLuint shadowFbo_ = 0, shadowMap_ = 0;  // a depth texture array, one layer per cascade
     int shadowSize_ = 2048, shadowAllocated_ = 0;
-    engine::Mat4 shadowMatrix_{1.f};
+    // From the light's view space to each cascade's map coordinates and depth (an orthographic
+    // map, so a scale and an offset), and the world size of one of its texels.
+    engine::Mat4 lightView_{1.f};
+    engine::Vec3 cascadeScale_[kCascades], cascadeOffset_[kCascades];
+    float cascadeTexel_[kCascades] = {};
+    const engine::Camera* shadowCamera_ = nullptr;  // whose view the maps cover
+    engine::Vec3 shadowEye_{0.f}, shadowForward_{0.f, 0.f, 1.f};
     bool shadowsOn_ = false;
     engine::MeshRef spriteQuad_;
     std::vector<Item> items_;

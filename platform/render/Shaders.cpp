@@ -13,14 +13,11 @@ layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aEmission;
 uniform mat4 uView;
 uniform mat4 uProjection;
-uniform mat4 uShadowMatrix;
-uniform float uShadowNormalOffset;
+// Few varyings: a software rasteriser sets each up per triangle on the thread that draws.
 out vec3 vWorld;
 out vec3 vNormal;
-out vec3 vViewPosition;
-out vec4 vColor;
-out vec3 vEmission;
-out vec4 vShadow;
+flat out vec4 vColor;
+flat out vec3 vEmission;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -31,30 +28,33 @@ void main() {
     float len = length(n);
     vNormal = len > 1e-12 ? n / len : vec3(0.0, 1.0, 0.0);
     vWorld = world.xyz;
-    vec4 viewPosition = uView * world;
-    vViewPosition = viewPosition.xyz;
     vColor = aColor;
     vEmission = aEmission.rgb;
-    vShadow = uShadowMatrix * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0);
-    gl_Position = uProjection * viewPosition;
+    gl_Position = uProjection * (uView * world);
 }
 )";
 
 const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec3 vViewPosition;
-in vec4 vColor;
-in vec3 vEmission;
-in vec4 vShadow;
+flat in vec4 vColor;
+flat in vec3 vEmission;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 #if SHADOWS
-uniform sampler2DShadow uShadowMap;
+uniform sampler2DArrayShadow uShadowMap;  // a layer per cascade
+uniform mat4 uLightView;
+uniform vec3 uCascadeScale[2];  // light view to map coordinates and depth
+uniform vec3 uCascadeOffset[2];
+uniform vec2 uCascadeTexel;  // the world size of a texel in each cascade
+uniform float uCascadeSplit;
+uniform float uShadowTexel;
+uniform vec3 uShadowEye;
+uniform vec3 uShadowForward;
+uniform float uShadowDistance;
 #endif
-uniform vec2 uShadowTexel;
 uniform int uPointCount;
 uniform vec4 uPointPositionRange[4];
 uniform vec4 uPointColor[4];
@@ -65,18 +65,28 @@ uniform vec3 uFogColor;
 layout(location = 0) out vec4 oColor;
 
 #if SHADOWS
-float shadowFactor() {
-    vec3 p = vShadow.xyz / vShadow.w;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+// n: the normal on the side being lit, whichever way the mesh winds; nDotL: its light.
+float shadowFactor(vec3 n, float nDotL) {
+    vec3 rel = vWorld - uShadowEye;
+    // The fine cascade holds the view up to the split, the coarse one the rest. No branches:
+    // a software rasteriser would run both sides anyway.
+    bool fine = dot(rel, uShadowForward) < uCascadeSplit;
+    vec3 scale = fine ? uCascadeScale[0] : uCascadeScale[1];
+    vec3 offset = fine ? uCascadeOffset[0] : uCascadeOffset[1];
+    // Look a little off the surface on the lit side, a texel and more where the light grazes it
+    // (there one texel spans a long run of depths), so a surface does not shadow itself.
+    float lean = 1.0 + 2.0 * sqrt(max(1.0 - nDotL * nDotL, 0.0));
+    vec3 world = vWorld + n * ((fine ? uCascadeTexel.x : uCascadeTexel.y) * lean);
+    vec3 p = (uLightView * vec4(world, 1.0)).xyz * scale + offset;
+    float layer = fine ? 0.0 : 1.0;
     // Four filtered lookups half a texel apart: each compares a 2 x 2 block, together a soft 3 x 3.
-    vec2 o = uShadowTexel * 0.5;
-    float sum = texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) +
-                texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
-                texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) +
-                texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z));
-    // Fade out towards the edge of the shadowed area instead of ending in a line.
-    vec2 edge = abs(p.xy - 0.5) * 2.0;
-    return mix(sum * 0.25, 1.0, smoothstep(0.85, 1.0, max(edge.x, edge.y)));
+    float o = uShadowTexel * 0.5;
+    float sum = texture(uShadowMap, vec4(p.xy + vec2(-o, -o), layer, p.z)) +
+                texture(uShadowMap, vec4(p.xy + vec2(o, -o), layer, p.z)) +
+                texture(uShadowMap, vec4(p.xy + vec2(-o, o), layer, p.z)) +
+                texture(uShadowMap, vec4(p.xy + vec2(o, o), layer, p.z));
+    // Fade out towards the shadow distance instead of ending in a line.
+    return mix(sum * 0.25, 1.0, smoothstep(0.85 * uShadowDistance, uShadowDistance, length(rel)));
 }
 #endif
 
@@ -102,7 +112,7 @@ void main() {
     vec3 toLight = -uLightDirection;
     float diffuse = max(dot(n, toLight), 0.0);
 #if SHADOWS
-    float shadow = diffuse > 0.0 ? shadowFactor() : 1.0;
+    float shadow = shadowFactor(n, diffuse);
 #else
     float shadow = 1.0;
 #endif
@@ -127,7 +137,7 @@ void main() {
     }
 #endif
     vec3 color = vColor.rgb * light + highlight + vEmission;
-    color = mix(uFogColor, color, fogVisibility(length(vViewPosition)));
+    color = mix(uFogColor, color, fogVisibility(length(vWorld - uCameraPosition)));
     oColor = vec4(color, vColor.a);
 }
 )";

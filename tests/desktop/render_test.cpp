@@ -136,6 +136,219 @@ TEST_F(Render, TheSunCastsShadowsOntoTheGroundWhenItsLightSaysSo) {
     EXPECT_NEAR(shade(on, {0, 0, -1.6f}), shade(off, {0, 0, -1.6f}), 3);  // before the box
 }
 
+// A launch ramp as the course generator writes them: 1 m flat segments bending up, each a quad of
+// its own, and every face wound and lit inside out (normals into the ramp).
+engine::MeshRef insideOutRamp(float length, float width, float height) {
+    auto m = std::make_shared<engine::Mesh>();
+    const auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
+        const auto first = static_cast<std::uint32_t>(m->vertices.size());
+        const Vec3 n = glm::normalize(glm::cross(b - a, d - a));
+        for (const Vec3& p : {a, b, c, d}) {
+            m->vertices.push_back(p);
+            m->normals.push_back(n);
+        }
+        m->indices.insert(m->indices.end(), {first, first + 3, first + 2, first, first + 2, first + 1});
+    };
+    const float w = width / 2;
+    const int steps = int(length);
+    const auto h = [&](int i) { return height * std::pow(float(i) / float(steps), 2.f); };
+    for (int i = 0; i < steps; ++i) {
+        const float z0 = float(i), z1 = float(i + 1);
+        quad({-w, h(i), z0}, {w, h(i), z0}, {w, h(i + 1), z1}, {-w, h(i + 1), z1});
+        quad({w, 0, z0}, {w, 0, z1}, {w, h(i + 1), z1}, {w, h(i), z0});
+        quad({-w, 0, z1}, {-w, 0, z0}, {-w, h(i), z0}, {-w, h(i + 1), z1});
+    }
+    quad({-w, 0, length}, {w, 0, length}, {w, 0, 0}, {-w, 0, 0});
+    quad({w, 0, length}, {-w, 0, length}, {-w, height, length}, {w, height, length});
+    m->recalculateBounds();
+    return m;
+}
+
+TEST_F(Render, SunlitSurfacesDoNotShadowThemselvesAtAnyTiltOrWinding) {
+    // Nothing stands between the sun and these: with shadows on, each must look as it does with
+    // them off. Self-shadowing shows as dark stripes across curved ramps and slopes.
+    ASSERT_TRUE(load(R"({"objects": [
+        {"name": "Eye", "tag": "MainCamera", "position": [0, 9, -14], "rotation": [28, 0, 0], "components": [{"type": "Camera"}]},
+        {"name": "Sun", "components": [{"type": "Light", "shadows": true}]},
+        {"name": "Ground", "components": [{"type": "MeshFilter", "mesh": {"primitive": "plane", "width": 120, "depth": 120}},
+                                          {"type": "MeshRenderer", "color": [0.5, 0.5, 0.5]}]},
+        {"name": "Ramp", "position": [-4, 0, -3], "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer", "color": [0.9, 0.6, 0.2]}]},
+        {"name": "Slope", "position": [5, 1, 0], "rotation": [0, 0, 0], "scale": [6, 0.5, 6],
+         "components": [{"type": "MeshFilter", "mesh": "box"}, {"type": "MeshRenderer", "color": [0.3, 0.6, 0.9]}]}]})"));
+    engine->world().findByName("Ramp")->getComponent<engine::MeshFilter>()->setSharedMesh(insideOutRamp(12, 6, 3));
+    auto& sun = *engine->world().findByName("Sun")->getComponent<engine::Light>();
+    auto& slope = engine->world().findByName("Slope")->transform();
+    // The sun from high to grazing, and from behind the ramp's rise to in front of it.
+    const struct {
+        float pitch, yaw, slopeTilt;
+    } cases[] = {{60, 20, 10}, {35, -40, 25}, {18, 10, 40}, {40, 160, 5}};
+    for (const auto& c : cases) {
+        engine->world().findByName("Sun")->transform().setLocalRotation(engine::fromEuler({c.pitch, c.yaw, 0}));
+        slope.setLocalRotation(engine::fromEuler({-c.slopeTilt, 0, 0}));
+        frames(1);
+        sun.shadows = true;
+        const auto on = image();
+        sun.shadows = false;
+        const auto off = image();
+        int worst = 0, samples = 0;
+        for (int y = 0; y < height; y += 3)
+            for (int x = 0; x < width; x += 3) {
+                const Rgb a = at(on, x, y), b = at(off, x, y);
+                // Only what the sun lights and no caster can reach: the ramp's and slope's upper faces.
+                if (b.b < 40) continue;
+                const bool ramp = b.r > 150 && b.r > b.b + 60, box = b.b > 150 && b.b > b.r + 60;
+                if (!ramp && !box) continue;
+                ++samples;
+                worst = std::max(worst, std::abs(a.g - b.g));
+            }
+        SCOPED_TRACE(testing::Message() << "sun pitch " << c.pitch << ", yaw " << c.yaw);
+        EXPECT_LE(worst, 6);
+        EXPECT_GT(samples, 0);
+    }
+}
+
+TEST_F(Render, ShadowsReachFromTheCarToTheShadowDistanceAndTouchTheirCasters) {
+    // A chase camera's view: a box at the car's distance, one further out, one past the shadow
+    // distance, and a car's body floating a hand's breadth over the ground. The sun shines
+    // towards -x and -z, so each shadow falls to the left and towards the camera.
+    ASSERT_TRUE(load(R"({"objects": [
+        {"name": "Eye", "tag": "MainCamera", "position": [0, 3, -8], "rotation": [12, 0, 0], "components": [{"type": "Camera", "farClipPlane": 400}]},
+        {"name": "Sun", "rotation": [50, -120, 0], "components": [{"type": "Light", "shadows": true}]},
+        {"name": "Ground", "components": [{"type": "MeshFilter", "mesh": {"primitive": "plane", "width": 400, "depth": 400}},
+                                          {"type": "MeshRenderer", "color": [0.6, 0.6, 0.6]}]},
+        {"name": "Near", "position": [0, 1, 0], "scale": [2, 2, 2], "components": [{"type": "MeshFilter", "mesh": "box"}, {"type": "MeshRenderer"}]},
+        {"name": "Mid", "position": [6, 2, 45], "scale": [4, 4, 4], "components": [{"type": "MeshFilter", "mesh": "box"}, {"type": "MeshRenderer"}]},
+        {"name": "Far", "position": [-20, 2, 110], "scale": [4, 4, 4], "components": [{"type": "MeshFilter", "mesh": "box"}, {"type": "MeshRenderer"}]},
+        {"name": "Body", "position": [-3.5, 0.55, 2], "scale": [1.6, 0.5, 3], "components": [{"type": "MeshFilter", "mesh": "box"}, {"type": "MeshRenderer"}]}]})"));
+    frames(1);
+    auto& sun = *engine->world().findByName("Sun")->getComponent<engine::Light>();
+    const auto on = image();
+    sun.shadows = false;
+    const auto off = image();
+    const auto shade = [&](const platform::render::FrameImage& img, const Vec3& p) {
+        const Vec2 s = project(*engine, p);
+        return at(img, int(s.x), int(s.y)).g;
+    };
+    const struct {
+        const char* where;
+        Vec3 ground;
+        bool shadowed;
+    } cases[] = {
+        {"a hand's breadth from the near box's foot", {-1.1f, 0, -0.9f}, true},
+        {"the near box's shadow", {-2.2f, 0, -0.5f}, true},
+        {"the middle box's shadow, 50 m out", {3.2f, 0, 44}, true},
+        {"the far box's shadow, past the shadow distance", {-23.5f, 0, 109}, false},
+        {"the floating body's shadow, off its footprint by its height", {-4.5f, 0, 0.6f}, true},
+        {"open ground between them", {2.5f, 0, 6}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        if (c.shadowed)
+            EXPECT_LT(shade(on, c.ground), shade(off, c.ground) * 0.8);
+        else
+            EXPECT_NEAR(shade(on, c.ground), shade(off, c.ground), 3);
+    }
+}
+
+TEST(MeshWinding, ClosedMeshesSayWhichWayTheyWindAndOpenOrMixedOnesDoNot) {
+    const auto flipped = [](engine::MeshRef m) {
+        for (std::size_t i = 0; i + 2 < m->indices.size(); i += 3) std::swap(m->indices[i + 1], m->indices[i + 2]);
+        return m;
+    };
+    const auto dropTriangle = [](engine::MeshRef m) {
+        m->indices.resize(m->indices.size() - 3);
+        return m;
+    };
+    const auto flipOne = [](engine::MeshRef m) {
+        std::swap(m->indices[1], m->indices[2]);
+        return m;
+    };
+    namespace p = engine::primitives;
+    const struct {
+        const char* name;
+        engine::MeshRef mesh;
+        int winding;
+    } cases[] = {
+        {"box", p::box(), 1},
+        {"sphere, poles and seam welded", p::sphere(), 1},
+        {"cylinder", p::cylinder(), 1},
+        {"capsule", p::capsule(), 1},
+        {"ring", p::ring(), 1},
+        {"ramp", p::ramp(), 1},
+        {"inside-out box", flipped(p::box()), -1},
+        {"course ramp: its sides meet its floor in T-junctions, so it counts as open", insideOutRamp(12, 6, 3), 0},
+        {"plane", p::plane(), 0},
+        {"box with a hole", dropTriangle(p::box()), 0},
+        {"box with one triangle the wrong way", flipOne(p::box()), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::render::closedWinding(*c.mesh), c.winding) << c.name;
+}
+
+TEST_F(Render, ClosedMeshesAreSolidsWhateverTheirWindingAndOpenOnesShowBothSides) {
+    // A red ball inside a white box: from outside only the box shows, whichever way the box's
+    // triangles wind and however it is mirrored; from inside it is seen through, as a solid.
+    ASSERT_TRUE(load(R"({"objects": [
+        {"name": "Eye", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera", "clearColor": [0, 0, 0]}]},
+        {"name": "Box", "scale": [4, 4, 4], "components": [{"type": "MeshFilter", "mesh": "box"},
+                                                         {"type": "MeshRenderer", "color": [0, 0, 0], "emission": [1, 1, 1]}]},
+        {"name": "Ball", "components": [{"type": "MeshFilter", "mesh": "sphere"}, {"type": "MeshRenderer", "color": [0, 0, 0], "emission": [1, 0, 0]}]},
+        {"name": "Sheet", "position": [0, -6, 0], "components": [{"type": "MeshFilter", "mesh": {"primitive": "plane", "width": 40, "depth": 40}},
+                                                                {"type": "MeshRenderer", "color": [0, 0, 0], "emission": [0, 0, 1]}]}]})"));
+    engine::Object& box = *engine->world().findByName("Box");
+    engine::Object& eye = *engine->world().findByName("Eye");
+    engine::MeshFilter& filter = *box.getComponent<engine::MeshFilter>();
+    engine::MeshRef outward = engine::primitives::box(), inward = engine::primitives::box();
+    for (std::size_t i = 0; i + 2 < inward->indices.size(); i += 3) std::swap(inward->indices[i + 1], inward->indices[i + 2]);
+    for (auto& n : inward->normals) n = -n;
+    enum Sees { TheBox, ThroughTheBox };
+    const struct {
+        const char* name;
+        engine::MeshRef mesh;
+        Vec3 scale, eye;
+        Sees sees;
+    } cases[] = {
+        {"outward box from outside", outward, {4, 4, 4}, {0, 0, -10}, TheBox},
+        {"inward box from outside", inward, {4, 4, 4}, {0, 0, -10}, TheBox},
+        {"mirrored outward box from outside", outward, {-4, 4, 4}, {0, 0, -10}, TheBox},
+        {"mirrored inward box from outside", inward, {4, -4, 4}, {0, 0, -10}, TheBox},
+        {"outward box from inside", outward, {4, 4, 4}, {0, 0, -1.5f}, ThroughTheBox},
+        {"inward box from inside", inward, {4, 4, 4}, {0, 0, -1.5f}, ThroughTheBox},
+        {"mirrored inward box from inside", inward, {4, 4, -4}, {0, 0, -1.5f}, ThroughTheBox},
+    };
+    const auto white = [](const Rgb& c) { return c.r > 240 && c.g > 240 && c.b > 240; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        filter.setSharedMesh(c.mesh);
+        box.transform().setLocalScale(c.scale);
+        eye.transform().setLocalPosition(c.eye);
+        frames(1);
+        const auto img = image();
+        // From inside, the ball is in the middle and the far wall, were it drawn, beside it.
+        const Rgb centre = at(img, width / 2, height / 2), beside = at(img, width / 2 + 150, height / 2);
+        switch (c.sees) {
+            case TheBox:
+                EXPECT_TRUE(white(centre)) << centre;
+                break;
+            case ThroughTheBox:
+                EXPECT_TRUE(reddish(centre)) << centre;
+                EXPECT_FALSE(white(beside)) << beside;  // the sky
+                break;
+        }
+    }
+    // The plane below, from above and from below.
+    filter.setSharedMesh(outward);
+    box.transform().setLocalScale({4, 4, 4});
+    for (const float y : {-2.f, -10.f}) {
+        SCOPED_TRACE(y);
+        eye.transform().setLocalPosition({0, y, -10});
+        eye.transform().setLocalRotation(engine::fromEuler({y > -6.f ? 30.f : -30.f, 0, 0}));
+        frames(1);
+        const auto img = image();
+        const Vec2 s = project(*engine, {0, -6, -4});
+        EXPECT_GT(at(img, int(s.x), int(s.y)).b, 200) << at(img, int(s.x), int(s.y));
+    }
+}
+
 TEST_F(Render, AMeshIsUploadedOncePerVersionAndFreedWhenGone) {
     ASSERT_TRUE(load(std::string(R"({"objects": [)") + kCamera + R"(,
         {"name": "A", "components": [{"type": "MeshFilter", "mesh": "box"}, {"type": "MeshRenderer"}]},
