@@ -387,7 +387,10 @@ void SceneRenderer::drawCamera(engine::Engine& engine, const engine::Camera& cam
     const Frustum frustum(viewProjection);
     const Vec3 eye = camera.transform().position();
 
-    std::vector<const Item*> opaque, blended;
+    // The maps cover the main camera's view; other cameras draw without them, and so do opaque
+    // meshes wholly past the shadow distance, sparing their pixels the lookups.
+    const bool shadows = shadowsOn_ && &camera == shadowCamera_;
+    std::vector<const Item*> opaque, unshadowed, blended;
     for (Item& it : items_) {
         const Vec3 gap = glm::max(glm::abs(eye - it.center) - it.extents, Vec3(0.f));
         const float nearest = glm::length(gap);
@@ -396,37 +399,12 @@ void SceneRenderer::drawCamera(engine::Engine& engine, const engine::Camera& cam
             continue;
         }
         it.distance = glm::length(eye - it.center);
-        (it.transparent ? blended : opaque).push_back(&it);
+        (it.transparent ? blended : shadows && nearest > kShadowDistance ? unshadowed : opaque).push_back(&it);
     }
-    stats_.drawn += static_cast<int>(opaque.size() + blended.size());
+    stats_.drawn += static_cast<int>(opaque.size() + unshadowed.size() + blended.size());
 
     const engine::RenderSettings& rs = engine.scenes().renderSettings();
-    // The maps cover the main camera's view; other cameras draw without them.
-    const bool shadows = shadowsOn_ && &camera == shadowCamera_;
-    const Program& lit = lit_[shadows ? 1 : 0][lights.points.empty() ? 0 : 1];
-    lit.use();
-    setUniform(lit.uniform("uView"), view);
-    setUniform(lit.uniform("uProjection"), projection);
-    setUniform(lit.uniform("uCameraPosition"), eye);
-    setUniform(lit.uniform("uLightDirection"), lights.sunDirection);
-    setUniform(lit.uniform("uLightColor"), lights.sun ? lights.sunColor : Vec3(0.f));
-    setUniform(lit.uniform("uAmbient"), rgb(rs.ambientColor));
-    if (shadows) {
-        setUniform(lit.uniform("uLightView"), lightView_);
-        glUniform3fv(lit.uniform("uCascadeScale"), kCascades, glm::value_ptr(cascadeScale_[0]));
-        glUniform3fv(lit.uniform("uCascadeOffset"), kCascades, glm::value_ptr(cascadeOffset_[0]));
-        glUniform2f(lit.uniform("uCascadeTexel"), cascadeTexel_[0], cascadeTexel_[1]);
-        glUniform1f(lit.uniform("uCascadeSplit"), kCascadeSplit);
-        glUniform1f(lit.uniform("uShadowTexel"), 1.f / float(shadowSize_));
-        setUniform(lit.uniform("uShadowEye"), shadowEye_);
-        setUniform(lit.uniform("uShadowForward"), shadowForward_);
-        glUniform1f(lit.uniform("uShadowDistance"), kShadowDistance);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D_ARRAY, shadowMap_);
-        glUniform1i(lit.uniform("uShadowMap"), 1);
-    }
-    const int points = static_cast<int>(lights.points.size());
-    glUniform1i(lit.uniform("uPointCount"), points);
+    const int points = std::min(static_cast<int>(lights.points.size()), kMaxPointLights);
     float positionRange[4 * kMaxPointLights] = {}, color[4 * kMaxPointLights] = {}, spot[4 * kMaxPointLights] = {};
     for (int i = 0; i < points; ++i) {
         const auto& p = lights.points[static_cast<std::size_t>(i)];
@@ -437,9 +415,6 @@ void SceneRenderer::drawCamera(engine::Engine& engine, const engine::Camera& cam
         std::copy(pc, pc + 4, color + 4 * i);
         std::copy(ps, ps + 4, spot + 4 * i);
     }
-    glUniform4fv(lit.uniform("uPointPositionRange"), kMaxPointLights, positionRange);
-    glUniform4fv(lit.uniform("uPointColor"), kMaxPointLights, color);
-    glUniform4fv(lit.uniform("uSpotDirectionCos"), kMaxPointLights, spot);
     int fogMode = 0;
     if (rs.fog) {
         switch (rs.fogMode) {
@@ -454,14 +429,47 @@ void SceneRenderer::drawCamera(engine::Engine& engine, const engine::Camera& cam
                 break;
         }
     }
-    glUniform1i(lit.uniform("uFogMode"), fogMode);
-    glUniform3f(lit.uniform("uFogParams"), rs.fogStart, rs.fogEnd, rs.fogDensity);
-    setUniform(lit.uniform("uFogColor"), rgb(rs.fogColor));
+    const auto useLit = [&](bool withShadows) {
+        const Program& lit = lit_[withShadows ? 1 : 0][points == 0 ? 0 : 1];
+        lit.use();
+        setUniform(lit.uniform("uView"), view);
+        setUniform(lit.uniform("uProjection"), projection);
+        setUniform(lit.uniform("uCameraPosition"), eye);
+        setUniform(lit.uniform("uLightDirection"), lights.sunDirection);
+        setUniform(lit.uniform("uLightColor"), lights.sun ? lights.sunColor : Vec3(0.f));
+        setUniform(lit.uniform("uAmbient"), rgb(rs.ambientColor));
+        if (withShadows) {
+            setUniform(lit.uniform("uLightView"), lightView_);
+            glUniform3fv(lit.uniform("uCascadeScale"), kCascades, glm::value_ptr(cascadeScale_[0]));
+            glUniform3fv(lit.uniform("uCascadeOffset"), kCascades, glm::value_ptr(cascadeOffset_[0]));
+            glUniform2f(lit.uniform("uCascadeTexel"), cascadeTexel_[0], cascadeTexel_[1]);
+            glUniform1f(lit.uniform("uCascadeSplit"), kCascadeSplit);
+            glUniform1f(lit.uniform("uShadowTexel"), 1.f / float(shadowSize_));
+            setUniform(lit.uniform("uShadowEye"), shadowEye_);
+            setUniform(lit.uniform("uShadowForward"), shadowForward_);
+            glUniform1f(lit.uniform("uShadowDistance"), kShadowDistance);
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D_ARRAY, shadowMap_);
+            glUniform1i(lit.uniform("uShadowMap"), 1);
+        }
+        glUniform1i(lit.uniform("uPointCount"), points);
+        glUniform4fv(lit.uniform("uPointPositionRange"), kMaxPointLights, positionRange);
+        glUniform4fv(lit.uniform("uPointColor"), kMaxPointLights, color);
+        glUniform4fv(lit.uniform("uSpotDirectionCos"), kMaxPointLights, spot);
+        glUniform1i(lit.uniform("uFogMode"), fogMode);
+        glUniform3f(lit.uniform("uFogParams"), rs.fogStart, rs.fogEnd, rs.fogDensity);
+        setUniform(lit.uniform("uFogColor"), rgb(rs.fogColor));
+    };
 
+    useLit(shadows);
     drawBatches(opaque, false, viewProjection);
+    if (!unshadowed.empty()) {
+        useLit(false);
+        drawBatches(unshadowed, false, viewProjection);
+    }
     // The sky after the opaque meshes, behind them, so only what they leave open is shaded.
     if (first) drawSky(engine, camera, aspect);
-    lit.use();
+    if (!blended.empty()) useLit(shadows);
     // See-through meshes far to near, over the opaque ones, without hiding each other.
     std::stable_sort(blended.begin(), blended.end(),
                      [](const Item* a, const Item* b) { return a->distance > b->distance; });

@@ -5,7 +5,8 @@
 // with two shadow cascades (a fine one near the main camera, a coarse one out to
 // the shadow distance), up to four point or spot lights, the scene's ambient light
 // and fog, emission, and sprite renderers. Opaque meshes are drawn instanced,
-// one call per mesh; see-through ones and sprites back to front.
+// one call per mesh, closed ones without their back faces (as solids, whichever
+// way they wind); see-through ones and sprites back to front, from both sides.
 
 #include <memory>
 #include <vector>

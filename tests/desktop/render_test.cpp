@@ -173,7 +173,7 @@ TEST_F(Render, SunlitSurfacesDoNotShadowThemselvesAtAnyTiltOrWinding) {
         {"name": "Ground", "components": [{"type": "MeshFilter", "mesh": {"primitive": "plane", "width": 120, "depth": 120}},
                                           {"type": "MeshRenderer", "color": [0.5, 0.5, 0.5]}]},
         {"name": "Ramp", "position": [-4, 0, -3], "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer", "color": [0.9, 0.6, 0.2]}]},
-        {"name": "Slope", "position": [5, 1, 0], "rotation": [0, 0, 0], "scale": [6, 0.5, 6],
+        {"name": "Slope", "position": [5, 1, 0], "scale": [6, 0.5, 6],
          "components": [{"type": "MeshFilter", "mesh": "box"}, {"type": "MeshRenderer", "color": [0.3, 0.6, 0.9]}]}]})"));
     engine->world().findByName("Ramp")->getComponent<engine::MeshFilter>()->setSharedMesh(insideOutRamp(12, 6, 3));
     auto& sun = *engine->world().findByName("Sun")->getComponent<engine::Light>();
@@ -238,6 +238,7 @@ TEST_F(Render, ShadowsReachFromTheCarToTheShadowDistanceAndTouchTheirCasters) {
         {"the near box's shadow", {-2.2f, 0, -0.5f}, true},
         {"the middle box's shadow, 50 m out", {3.2f, 0, 44}, true},
         {"the far box's shadow, past the shadow distance", {-23.5f, 0, 109}, false},
+        {"the far box itself, drawn without the maps", {-20, 2, 108}, false},
         {"the floating body's shadow, off its footprint by its height", {-4.5f, 0, 0.6f}, true},
         {"open ground between them", {2.5f, 0, 6}, false},
     };
