@@ -154,9 +154,9 @@ def main_menu():
             m["active"] = False
         models.append(m)
     plates = []
-    for n, spec in enumerate(vehicles.SPECS, start=1):
-        stats = "%d kW   top %d km/h   %s drive" % (spec["power"], spec["topSpeed"], spec["drive"].lower())
-        plates.append(obj("Plate %d" % n, label("Plate Name %d" % n, spec["name"], pos=(0, 16), size=(520, 44),
+    for n, car in enumerate(vehicles.LINEUP, start=1):
+        stats = "%d kW   top %d km/h   %s drive" % (car["power"], car["topSpeed"], car["drive"].lower())
+        plates.append(obj("Plate %d" % n, label("Plate Name %d" % n, car["name"], pos=(0, 16), size=(520, 44),
                                                 font=36),
                           label("Plate Stats %d" % n, stats, pos=(0, -22), size=(520, 28), font=18, col="#cfd9e6"),
                           id="plate%d" % n, active=(n == 1), comps=[rect(pos=(0, 250), size=(520, 80))]))

@@ -11,7 +11,7 @@ from brk import obj, comp, color, visual, write_json
 # comes after about three of them.
 PRICES = [0, 250, 600, 1100, 1800, 3000]
 
-SPECS = [
+LINEUP = [
     # name, paint, trim, body (w, h, l), wheel radius, wheel track, wheelbase, handling
     dict(name="Rookie", paint="#2f7de1", trim="#d9e6f5", body=(1.7, 0.55, 3.8), cabin=(1.5, 0.5, 1.9),
          wheel=0.34, track=1.55, base=2.5, mass=1100, power=120, topSpeed=150, grip=1.0, torque=260,
@@ -44,7 +44,7 @@ def _wheel_model(s):
 def chassis_mesh(n, cells=(6, 3, 10)):
     """Vehicle n's chassis as a mesh file: a box lifted to ride on its wheels, its
     faces cut into a grid so that dents have vertices to move."""
-    s = SPECS[n - 1]
+    s = LINEUP[n - 1]
     w, h, l = s["body"]
     y0 = s["wheel"] * 0.6
     verts, norms, idx = [], [], []
@@ -108,7 +108,7 @@ def _wheel_positions(s):
 
 def model(n, name_prefix=""):
     """The look of vehicle n (1-based), no physics."""
-    s = SPECS[n - 1]
+    s = LINEUP[n - 1]
     kids = _body(s)
     for wname, x, z in _wheel_positions(s):
         kids.append(obj(wname, _wheel_model(s), pos=[x, s["wheel"], z]))
@@ -116,7 +116,7 @@ def model(n, name_prefix=""):
 
 
 def handling(n, enabled=False, engine_sound=None):
-    s = SPECS[n - 1]
+    s = LINEUP[n - 1]
     extra = {"engineSound": engine_sound} if engine_sound else {}
     return comp("VehicleController", mass=s["mass"], power=s["power"], topSpeed=s["topSpeed"], grip=s["grip"],
                 maxTorque=s["torque"], maxSteerAngle=s["steer"][0], minSteerAngle=s["steer"][1], drive=s["drive"],
@@ -127,7 +127,7 @@ def vehicle(n, extra_components=(), first_child=None, id=None, pos=None, rot=Non
     """Drivable vehicle n: rigid body, collider, four wheels, a controller that the
     play scene switches on (or that is on from the start). Every object carrying one of its colliders is tagged
     "Player"; its first child is `first_child` (shown at the finish)."""
-    s = SPECS[n - 1]
+    s = LINEUP[n - 1]
     w, h, l = s["body"]
     kids = []
     if first_child is not None:
