@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "BenchRatio.h"
+#include "BenchWindow.h"
 #include "app/Ads.h"
 #include "engine/Engine.h"
 #include "engine/Screen.h"
@@ -24,22 +25,7 @@
 
 namespace {
 
-platform::window::SdlWindow& context() {
-    static std::unique_ptr<platform::window::SdlWindow> w = [] {
-        platform::window::WindowOptions o;
-        o.width = 1280;
-        o.height = 720;
-        o.offscreen = !platform::window::displayConfigured();
-        std::string error;
-        auto window = platform::window::SdlWindow::open(o, error);
-        if (!window) {
-            std::fprintf(stderr, "bench_level: %s\n", error.c_str());
-            std::exit(1);
-        }
-        return window;
-    }();
-    return *w;
-}
+platform::window::SdlWindow& context() { return benchWindow("bench_level"); }
 
 // A scene of a content folder, `frames` frames in; with a level, driven there by the autopilot.
 struct Scene {

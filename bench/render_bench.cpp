@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "BenchRatio.h"
+#include "BenchWindow.h"
 #include "engine/Engine.h"
 #include "engine/Screen.h"
 #include "engine/render/Camera.h"
@@ -31,22 +32,7 @@ using engine::Vec3;
 
 constexpr int kProps = 400;
 
-platform::window::SdlWindow& context() {
-    static std::unique_ptr<platform::window::SdlWindow> w = [] {
-        platform::window::WindowOptions o;
-        o.width = 1280;
-        o.height = 720;
-        o.offscreen = !platform::window::displayConfigured();
-        std::string error;
-        auto window = platform::window::SdlWindow::open(o, error);
-        if (!window) {
-            std::fprintf(stderr, "bench_render: %s\n", error.c_str());
-            std::exit(1);
-        }
-        return window;
-    }();
-    return *w;
-}
+platform::window::SdlWindow& context() { return benchWindow("bench_render"); }
 
 struct Course {
     engine::Engine e;
